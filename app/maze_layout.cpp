@@ -1,0 +1,24 @@
+#include "app/maze_layout.h"
+
+const std::array<std::string, 20> MapRows = {
+    "+------------------+",
+    "|               o  |",
+    "|  ooo o        o  |",
+    "|  o       o    o  |",
+    "|    o     o       |",
+    "|  o    o    ooo   |",
+    "|  oo  oo  o       |",
+    "|          o       |",
+    "|     o    o       |",
+    "|     o       oo   |",
+    "|              o   |",
+    "|                  |",
+    "|   oo oo oooo     |",
+    "|          o       |",
+    "|          o       |",
+    "|   oo oo  o    o  |",
+    "|               o  |",
+    "|     oo   o       |",
+    "|     o            |",
+    "+------------------+",
+};

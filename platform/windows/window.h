@@ -1,0 +1,77 @@
+#pragma once
+// The window behind a window handle. This base class needs no display: it keeps its rectangle and
+// the last frame presented to it, which is what tests look at. The SDL window derives from it and
+// puts both on the screen.
+#include <cstdint>
+#include <vector>
+
+#include "platform/windows/win_types.h"
+#include "platform/windows/window_handle.h"
+
+using HMENU = struct TMenu*;
+
+inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_BORDER = 0x00800000;
+inline constexpr DWORD WS_DLGFRAME = 0x00400000;
+inline constexpr DWORD WS_CAPTION = WS_BORDER | WS_DLGFRAME;
+inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr DWORD WS_OVERLAPPEDWINDOW =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+// Decoration sizes in pixels; AdjustWindowRect and the client rectangle both use them.
+inline constexpr LONG kThickFrame = 8;  // each side, WS_THICKFRAME
+inline constexpr LONG kThinBorder = 1;  // each side, WS_BORDER without a thick frame
+inline constexpr LONG kCaptionHeight = 23;
+inline constexpr LONG kMenuHeight = 20;
+
+// A copy of a presented back buffer. Format is the Direct3D format code of its pixels
+// (23 R5G6B5, 24 X1R5G5B5, 22 X8R8G8B8).
+struct TFrame {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Pitch = 0;
+    uint32_t Format = 0;
+    std::vector<uint8_t> Pixels;
+
+    // The pixel at (x, y) as 0xFFRRGGBB, 5- and 6-bit channels widened by repeating their top bits.
+    uint32_t Argb(int32_t x, int32_t y) const;
+};
+
+class TWindow {
+public:
+    explicit TWindow(RECT bounds, DWORD style = WS_OVERLAPPEDWINDOW, HMENU menu = nullptr);
+    virtual ~TWindow() = default;
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
+
+    RECT Bounds() const { return bounds_; }  // outer rectangle in screen coordinates
+    RECT ClientBounds() const;               // client area in screen coordinates
+    DWORD Style() const { return style_; }
+    HMENU Menu() const { return menu_; }
+    void SetMenu(HMENU menu) { menu_ = menu; }
+
+    // Moves and sizes the outer rectangle; a window on a display follows.
+    virtual void SetBounds(RECT bounds) { bounds_ = bounds; }
+
+    // Shows a finished frame over the whole client area. Returns false when it could not be shown.
+    virtual bool PresentFrame(const void* pixels, int32_t width, int32_t height, int32_t pitch,
+                              uint32_t format);
+
+    const TFrame& LastFrame() const { return lastFrame_; }
+    int64_t PresentCount() const { return presentCount_; }
+
+protected:
+    void KeepFrame(const void* pixels, int32_t width, int32_t height, int32_t pitch,
+                   uint32_t format);
+
+private:
+    RECT bounds_;
+    DWORD style_;
+    HMENU menu_;
+    TFrame lastFrame_;
+    int64_t presentCount_ = 0;
+};
