@@ -57,6 +57,11 @@ public:
     // Moves and sizes the outer rectangle; a window on a display follows.
     virtual void SetBounds(RECT bounds) { bounds_ = bounds; }
 
+    // A full-screen Direct3D device takes the whole screen through its focus window; a window on a
+    // display then shows its frames over the whole screen, letterboxed.
+    virtual void SetFullScreen(bool on) { fullScreen_ = on; }
+    bool FullScreen() const { return fullScreen_; }
+
     // Shows a finished frame over the whole client area. Returns false when it could not be shown.
     virtual bool PresentFrame(const void* pixels, int32_t width, int32_t height, int32_t pitch,
                               uint32_t format);
@@ -72,6 +77,7 @@ private:
     RECT bounds_;
     DWORD style_;
     HMENU menu_;
+    bool fullScreen_ = false;
     TFrame lastFrame_;
     int64_t presentCount_ = 0;
 };
