@@ -1,0 +1,168 @@
+// The recording Direct3D device.
+#include "tests/support/recording_d3d9_device.h"
+
+#include <cstdint>
+
+namespace recording_d3d9 {
+
+namespace {
+
+UINT VerticesOf(D3DPRIMITIVETYPE type, UINT count) {
+    switch (type) {
+        case D3DPT_POINTLIST:
+            return count;
+        case D3DPT_LINELIST:
+            return count * 2;
+        case D3DPT_LINESTRIP:
+            return count + 1;
+        case D3DPT_TRIANGLELIST:
+            return count * 3;
+        default:  // strips and fans
+            return count + 2;
+    }
+}
+
+class TRecordingDevice final : public IDirect3DDevice9 {
+public:
+    explicit TRecordingDevice(TRecorder& rec) : rec_(rec) { rec_.DeviceMade(); }
+
+    ULONG AddRef() override { return ++refs_; }
+    ULONG Release() override {
+        const ULONG left = --refs_;
+        if (left == 0) {
+            rec_.DeviceGone();
+            delete this;
+        }
+        return left;
+    }
+
+    HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override {
+        rec_.Log(LogLine("GetDeviceCaps(%s)", pCaps ? "caps" : "nil"));
+        if (rec_.Answers.GetDeviceCaps != D3D_OK) return rec_.Answers.GetDeviceCaps;
+        if (pCaps == nullptr) return D3DERR_INVALIDCALL;
+        *pCaps = D3DCAPS9{};
+        pCaps->DeviceType = D3DDEVTYPE_HAL;
+        pCaps->TextureCaps = rec_.Answers.TextureCaps;
+        pCaps->MaxTextureWidth = 4096;
+        pCaps->MaxTextureHeight = 4096;
+        return D3D_OK;
+    }
+
+    HRESULT GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) override {
+        rec_.Log(LogLine("GetDisplayMode(%u)", iSwapChain));
+        if (pMode == nullptr) return D3DERR_INVALIDCALL;
+        *pMode = rec_.Answers.DisplayMode;
+        return D3D_OK;
+    }
+
+    HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override {
+        rec_.Log(LogLine("SetRenderState(%u, %u)", State, Value));
+        return D3D_OK;
+    }
+
+    HRESULT SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
+                                 DWORD Value) override {
+        rec_.Log(LogLine("SetTextureStageState(%u, %u, %u)", Stage, Type, Value));
+        return D3D_OK;
+    }
+
+    HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override {
+        rec_.Log(LogLine("SetSamplerState(%u, %u, %u)", Sampler, Type, Value));
+        return D3D_OK;
+    }
+
+    // Like Direct3D, the device keeps a reference to the texture of stage 0.
+    HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override {
+        rec_.Log(LogLine("SetTexture(%u, %s)", Stage, rec_.NameOf(pTexture).c_str()));
+        if (Stage == 0) texture_ = ComRef<IDirect3DBaseTexture9>::Retain(pTexture);
+        return D3D_OK;
+    }
+
+    HRESULT SetFVF(DWORD FVF) override {
+        rec_.Log(LogLine("SetFVF(0x%X)", FVF));
+        fvf_ = FVF;
+        return D3D_OK;
+    }
+
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
+                            const void* pVertexStreamZeroData,
+                            UINT VertexStreamZeroStride) override {
+        rec_.Log(LogLine("DrawPrimitiveUP(%u, %u, %s, %u)", PrimitiveType, PrimitiveCount,
+                        pVertexStreamZeroData ? "vertices" : "nil", VertexStreamZeroStride));
+        TDraw draw;
+        draw.Type = PrimitiveType;
+        draw.PrimitiveCount = PrimitiveCount;
+        draw.Stride = VertexStreamZeroStride;
+        draw.Fvf = fvf_;
+        draw.Texture = texture_.Get();
+        if (pVertexStreamZeroData != nullptr) {
+            const auto* bytes = static_cast<const uint8_t*>(pVertexStreamZeroData);
+            const size_t n = static_cast<size_t>(VerticesOf(PrimitiveType, PrimitiveCount)) *
+                             VertexStreamZeroStride;
+            draw.Bytes.assign(bytes, bytes + n);
+        }
+        rec_.Draws.push_back(std::move(draw));
+        return rec_.Answers.DrawPrimitiveUP;
+    }
+
+    HRESULT Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
+                  DWORD Stencil) override {
+        std::string rects = "nil";
+        if (pRects != nullptr) {
+            rects.clear();
+            for (DWORD i = 0; i < Count; ++i) {
+                rects += LogLine("%s{%d, %d, %d, %d}", i ? " " : "", pRects[i].x1, pRects[i].y1,
+                                pRects[i].x2, pRects[i].y2);
+            }
+        }
+        rec_.Log(LogLine("Clear(%u, %s, %u, 0x%08X, %g, %u)", Count, rects.c_str(), Flags, Color,
+                        static_cast<double>(Z), Stencil));
+        return rec_.Answers.Clear;
+    }
+
+    HRESULT BeginScene() override {
+        rec_.Log("BeginScene()");
+        return rec_.Answers.BeginScene;
+    }
+
+    HRESULT EndScene() override {
+        rec_.Log("EndScene()");
+        return rec_.Answers.EndScene;
+    }
+
+    HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
+                    const RGNDATA* pDirtyRegion) override {
+        rec_.Log(LogLine("Present(%s, %s, %s, %s)", pSourceRect ? "rect" : "nil",
+                        pDestRect ? "rect" : "nil", rec_.NameOf(hDestWindowOverride).c_str(),
+                        pDirtyRegion ? "region" : "nil"));
+        return rec_.Answers.Present;
+    }
+
+    HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
+                          D3DPOOL Pool, IDirect3DTexture9** ppTexture,
+                          HANDLE* pSharedHandle) override {
+        rec_.Log(LogLine("CreateTexture(%u, %u, %u, %u, %u, %u, %s, %s)", Width,
+                                        Height, Levels, Usage, Format, Pool,
+                                        ppTexture ? "out" : "nil",
+                                        pSharedHandle ? "handle" : "nil"));
+        if (ppTexture == nullptr) return D3DERR_INVALIDCALL;
+        *ppTexture = nullptr;
+        if (rec_.Answers.CreateTexture != D3D_OK) return rec_.Answers.CreateTexture;
+        *ppTexture = rec_.NewTexture(Width, Height, Format);
+        return D3D_OK;
+    }
+
+private:
+    ~TRecordingDevice() = default;
+
+    TRecorder& rec_;
+    ULONG refs_ = 1;
+    DWORD fvf_ = 0;
+    ComRef<IDirect3DBaseTexture9> texture_;
+};
+
+}  // namespace
+
+IDirect3DDevice9* NewRecordingDevice(TRecorder& rec) { return new TRecordingDevice(rec); }
+
+}  // namespace recording_d3d9
