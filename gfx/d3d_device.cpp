@@ -90,8 +90,8 @@ D3DFORMAT TD3DDevice::ChooseBackBufferFormat(int32_t BitDepth, bool FullScreen) 
             return D3DFMT_UNKNOWN;
     }
     for (D3DFORMAT candidate : candidates) {
-        if (SUCCEEDED(D3D->CheckDeviceType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, candidate,
-                                           candidate, FALSE))) {
+        if (SUCCEEDED(D3D->CheckDeviceType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, candidate, candidate,
+                                           FALSE))) {
             return candidate;
         }
     }
@@ -119,9 +119,9 @@ ComRef<IDirect3DDevice9> TD3DDevice::CreateD3DDevice(HWND Window, int32_t Width,
     params.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
 
     ComRef<IDirect3DDevice9> device;
-    const HRESULT hr = D3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, Window,
-                                         D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params,
-                                         device.Put());
+    const HRESULT hr =
+        D3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, Window,
+                          D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params, device.Put());
     if (FAILED(hr)) return nullptr;
     return device;
 }
@@ -147,7 +147,9 @@ void TD3DDevice::SetBlendMode(uint8_t Mode) {
     BlendMode = Mode;
 }
 
-void TD3DDevice::SetCentered(uint8_t Value) { Centered = Value; }
+void TD3DDevice::SetCentered(uint8_t Value) {
+    Centered = Value;
+}
 
 void TD3DDevice::BindTexture(DWORD Stage, IDirect3DBaseTexture9* Texture) {
     if (Texture == BoundTexture.Get() || !D3DDevice) return;
@@ -159,9 +161,13 @@ bool TD3DDevice::Clear(TArgb Color) {
     return D3DDevice && D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, Color, 1.0f, 0) == D3D_OK;
 }
 
-bool TD3DDevice::BeginScene() { return D3DDevice && D3DDevice->BeginScene() == D3D_OK; }
+bool TD3DDevice::BeginScene() {
+    return D3DDevice && D3DDevice->BeginScene() == D3D_OK;
+}
 
-bool TD3DDevice::EndScene() { return D3DDevice && D3DDevice->EndScene() == D3D_OK; }
+bool TD3DDevice::EndScene() {
+    return D3DDevice && D3DDevice->EndScene() == D3D_OK;
+}
 
 bool TD3DDevice::Present() {
     return D3DDevice && D3DDevice->Present(nullptr, nullptr, Handle, nullptr) == D3D_OK;

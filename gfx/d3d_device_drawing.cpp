@@ -33,9 +33,13 @@ TSourceRect SourceRect(const TTextureInfo& Tex, int32_t SrcX, int32_t SrcY, int3
 }
 
 // X - 0.5: positions of the quads the device builds name pixel centres.
-float PixelEdge(int32_t v) { return static_cast<float>(static_cast<long double>(v) - 0.5L); }
+float PixelEdge(int32_t v) {
+    return static_cast<float>(static_cast<long double>(v) - 0.5L);
+}
 
-float Sum(float a, float b) { return static_cast<float>(static_cast<long double>(a) + b); }
+float Sum(float a, float b) {
+    return static_cast<float>(static_cast<long double>(a) + b);
+}
 
 }  // namespace
 
@@ -67,8 +71,8 @@ namespace {
 // Binds, sets the format and draws a caller's fan; fewer than three vertices make no triangle
 // and are not drawn.
 template <class Vertex>
-void DrawFan(TD3DDevice& device, IDirect3DDevice9& d3dDevice, const TTextureInfo& Tex,
-             DWORD Fvf, std::span<const Vertex> Vertices) {
+void DrawFan(TD3DDevice& device, IDirect3DDevice9& d3dDevice, const TTextureInfo& Tex, DWORD Fvf,
+             std::span<const Vertex> Vertices) {
     device.BindTexture(0, Tex.Texture.Get());
     d3dDevice.SetFVF(Fvf);
     if (Vertices.size() < 3) return;
@@ -131,9 +135,9 @@ bool TD3DDevice::DrawSprite(int32_t X, int32_t Y, PTextureInfo Tex, int32_t SrcX
     const uint32_t a = static_cast<uint32_t>(Alpha);
     const uint32_t b = static_cast<uint32_t>(Bright);
     const TArgb Color = a << 24 | b << 16 | b << 8 | b;
-    const std::array<TFloatPoint, 4> P = SpriteCorners(
-        PixelEdge(X), PixelEdge(Y), static_cast<float>(W), static_cast<float>(H), Centered,
-        Angle, Scale);
+    const std::array<TFloatPoint, 4> P =
+        SpriteCorners(PixelEdge(X), PixelEdge(Y), static_cast<float>(W), static_cast<float>(H),
+                      Centered, Angle, Scale);
     const float u1 = Sum(s.U0, s.DU);
     const float v1 = Sum(s.V0, s.DV);
     const TTexColorVertex v[4] = {

@@ -34,7 +34,8 @@ void CopyRows(uint8_t* dest, int32_t destPitch, const uint8_t* src, int32_t pitc
 
 // ARGB to 5-6-5: the top five bits of red and blue, the top six of green; alpha dropped.
 uint16_t Pack565(uint32_t v) {
-    return static_cast<uint16_t>(((v >> 8) & 0xF800u) | ((v >> 5) & 0x07E0u) | ((v >> 3) & 0x001Fu));
+    return static_cast<uint16_t>(((v >> 8) & 0xF800u) | ((v >> 5) & 0x07E0u) |
+                                 ((v >> 3) & 0x001Fu));
 }
 
 void Write32(uint8_t* dest, int32_t destPitch, const uint8_t* src, int32_t pitch, int32_t w,

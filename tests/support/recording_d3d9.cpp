@@ -14,7 +14,7 @@ namespace {
 TRecorder* current = nullptr;
 
 class TRecordingD3D final : public IDirect3D9 {
-public:
+  public:
     explicit TRecordingD3D(TRecorder& rec) : rec_(rec) { rec_.D3DMade(); }
 
     ULONG AddRef() override { return ++refs_; }
@@ -30,17 +30,17 @@ public:
     HRESULT CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DFORMAT AdapterFormat,
                             D3DFORMAT BackBufferFormat, BOOL bWindowed) override {
         rec_.Log(LogLine("CheckDeviceType(%u, %u, %u, %u, %d)", Adapter, DevType, AdapterFormat,
-                        BackBufferFormat, bWindowed));
+                         BackBufferFormat, bWindowed));
         return rec_.Answers.RefusedDisplayFormats.count(AdapterFormat) ? D3DERR_NOTAVAILABLE
-                                                                        : D3D_OK;
+                                                                       : D3D_OK;
     }
 
     HRESULT CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
                          DWORD BehaviorFlags, D3DPRESENT_PARAMETERS* pPresentationParameters,
                          IDirect3DDevice9** ppReturnedDeviceInterface) override {
         rec_.Log(LogLine("CreateDevice(%u, %u, %s, 0x%X, %s)", Adapter, DeviceType,
-                        rec_.NameOf(hFocusWindow).c_str(), BehaviorFlags,
-                        pPresentationParameters ? "params" : "nil"));
+                         rec_.NameOf(hFocusWindow).c_str(), BehaviorFlags,
+                         pPresentationParameters ? "params" : "nil"));
         if (pPresentationParameters) rec_.PresentParameters = *pPresentationParameters;
         if (ppReturnedDeviceInterface == nullptr) return D3DERR_INVALIDCALL;
         *ppReturnedDeviceInterface = nullptr;
@@ -49,7 +49,7 @@ public:
         return rec_.Answers.CreateDevice;
     }
 
-private:
+  private:
     ~TRecordingD3D() = default;
 
     TRecorder& rec_;
@@ -95,7 +95,9 @@ void TRecorder::ClearLog() {
     Draws.clear();
 }
 
-void TRecorder::NameWindow(HWND window, std::string name) { windows_[window] = std::move(name); }
+void TRecorder::NameWindow(HWND window, std::string name) {
+    windows_[window] = std::move(name);
+}
 
 std::string TRecorder::NameOf(const void* p) const {
     if (p == nullptr) return "nil";

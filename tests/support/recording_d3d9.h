@@ -12,9 +12,9 @@
 //
 // Log lines: device and Direct3D calls by their name ("SetRenderState(27, 0)",
 // "CheckDeviceType(0, 1, 25, 25, 0)"), texture calls prefixed by the texture's name
-// ("tex1.LockRect(0, locked, nil, 0)"). Pointers print as nil, a texture's name, a window's name given
-// to NameWindow, or "ptr". Colours and vertex formats print in hex, everything else in decimal.
-// AddRef and Release are not logged; reference counts and live objects are there instead.
+// ("tex1.LockRect(0, locked, nil, 0)"). Pointers print as nil, a texture's name, a window's name
+// given to NameWindow, or "ptr". Colours and vertex formats print in hex, everything else in
+// decimal. AddRef and Release are not logged; reference counts and live objects are there instead.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -72,7 +72,7 @@ struct TDraw {
 // A texture with one level held in memory. Its texels start as kFill bytes, so untouched ones
 // show.
 class TRecordingTexture final : public IDirect3DTexture9 {
-public:
+  public:
     static constexpr uint8_t kFill = 0xCD;
 
     ULONG AddRef() override;
@@ -93,7 +93,7 @@ public:
     uint32_t Texel32(UINT x, UINT y) const;
     uint16_t Texel16(UINT x, UINT y) const;
 
-private:
+  private:
     friend class TRecorder;
     TRecordingTexture(TRecorder& rec, std::string name, UINT width, UINT height, D3DFORMAT format);
     ~TRecordingTexture() = default;
@@ -110,7 +110,7 @@ private:
 };
 
 class TRecorder {
-public:
+  public:
     TRecorder();
     ~TRecorder();
     TRecorder(const TRecorder&) = delete;
@@ -151,7 +151,7 @@ public:
     void DeviceMade() { ++liveDevices_; }
     void DeviceGone() { --liveDevices_; }
 
-private:
+  private:
     Direct3DCreate9Factory previous_;
     std::map<const void*, std::string> windows_;
     std::vector<TRecordingTexture*> textures_;

@@ -23,7 +23,7 @@ UINT VerticesOf(D3DPRIMITIVETYPE type, UINT count) {
 }
 
 class TRecordingDevice final : public IDirect3DDevice9 {
-public:
+  public:
     explicit TRecordingDevice(TRecorder& rec) : rec_(rec) { rec_.DeviceMade(); }
 
     ULONG AddRef() override { return ++refs_; }
@@ -60,8 +60,7 @@ public:
         return D3D_OK;
     }
 
-    HRESULT SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
-                                 DWORD Value) override {
+    HRESULT SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) override {
         rec_.Log(LogLine("SetTextureStageState(%u, %u, %u)", Stage, Type, Value));
         return D3D_OK;
     }
@@ -88,7 +87,7 @@ public:
                             const void* pVertexStreamZeroData,
                             UINT VertexStreamZeroStride) override {
         rec_.Log(LogLine("DrawPrimitiveUP(%u, %u, %s, %u)", PrimitiveType, PrimitiveCount,
-                        pVertexStreamZeroData ? "vertices" : "nil", VertexStreamZeroStride));
+                         pVertexStreamZeroData ? "vertices" : "nil", VertexStreamZeroStride));
         TDraw draw;
         draw.Type = PrimitiveType;
         draw.PrimitiveCount = PrimitiveCount;
@@ -112,11 +111,11 @@ public:
             rects.clear();
             for (DWORD i = 0; i < Count; ++i) {
                 rects += LogLine("%s{%d, %d, %d, %d}", i ? " " : "", pRects[i].x1, pRects[i].y1,
-                                pRects[i].x2, pRects[i].y2);
+                                 pRects[i].x2, pRects[i].y2);
             }
         }
         rec_.Log(LogLine("Clear(%u, %s, %u, 0x%08X, %g, %u)", Count, rects.c_str(), Flags, Color,
-                        static_cast<double>(Z), Stencil));
+                         static_cast<double>(Z), Stencil));
         return rec_.Answers.Clear;
     }
 
@@ -133,18 +132,17 @@ public:
     HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
                     const RGNDATA* pDirtyRegion) override {
         rec_.Log(LogLine("Present(%s, %s, %s, %s)", pSourceRect ? "rect" : "nil",
-                        pDestRect ? "rect" : "nil", rec_.NameOf(hDestWindowOverride).c_str(),
-                        pDirtyRegion ? "region" : "nil"));
+                         pDestRect ? "rect" : "nil", rec_.NameOf(hDestWindowOverride).c_str(),
+                         pDirtyRegion ? "region" : "nil"));
         return rec_.Answers.Present;
     }
 
     HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
                           D3DPOOL Pool, IDirect3DTexture9** ppTexture,
                           HANDLE* pSharedHandle) override {
-        rec_.Log(LogLine("CreateTexture(%u, %u, %u, %u, %u, %u, %s, %s)", Width,
-                                        Height, Levels, Usage, Format, Pool,
-                                        ppTexture ? "out" : "nil",
-                                        pSharedHandle ? "handle" : "nil"));
+        rec_.Log(LogLine("CreateTexture(%u, %u, %u, %u, %u, %u, %s, %s)", Width, Height, Levels,
+                         Usage, Format, Pool, ppTexture ? "out" : "nil",
+                         pSharedHandle ? "handle" : "nil"));
         if (ppTexture == nullptr) return D3DERR_INVALIDCALL;
         *ppTexture = nullptr;
         if (rec_.Answers.CreateTexture != D3D_OK) return rec_.Answers.CreateTexture;
@@ -152,7 +150,7 @@ public:
         return D3D_OK;
     }
 
-private:
+  private:
     ~TRecordingDevice() = default;
 
     TRecorder& rec_;
@@ -163,6 +161,8 @@ private:
 
 }  // namespace
 
-IDirect3DDevice9* NewRecordingDevice(TRecorder& rec) { return new TRecordingDevice(rec); }
+IDirect3DDevice9* NewRecordingDevice(TRecorder& rec) {
+    return new TRecordingDevice(rec);
+}
 
 }  // namespace recording_d3d9

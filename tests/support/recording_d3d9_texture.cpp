@@ -32,7 +32,9 @@ TRecordingTexture::TRecordingTexture(TRecorder& rec, std::string name, UINT widt
       pitch_(static_cast<INT>(width) * BytesPerTexel(format) + rec.Answers.TexturePitchPadding),
       bits_(static_cast<size_t>(pitch_) * height, kFill) {}
 
-ULONG TRecordingTexture::AddRef() { return ++refs_; }
+ULONG TRecordingTexture::AddRef() {
+    return ++refs_;
+}
 
 ULONG TRecordingTexture::Release() {
     const ULONG left = --refs_;
@@ -50,7 +52,7 @@ HRESULT TRecordingTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, con
         rect = LogLine("{%d, %d, %d, %d}", pRect->left, pRect->top, pRect->right, pRect->bottom);
     }
     rec_.Log(LogLine("%s.LockRect(%u, %s, %s, %u)", name_.c_str(), Level,
-                    pLockedRect ? "locked" : "nil", rect.c_str(), Flags));
+                     pLockedRect ? "locked" : "nil", rect.c_str(), Flags));
     if (rec_.Answers.LockRect != D3D_OK) return rec_.Answers.LockRect;
     if (Level != 0 || pLockedRect == nullptr || locked_) return D3DERR_INVALIDCALL;
     locked_ = true;

@@ -25,7 +25,7 @@ struct TCorner {
 };
 
 class DeviceDrawing : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         rec.NameWindow(&window, "window");
         ASSERT_TRUE(device.Init(640, 480, 16, true));
@@ -79,8 +79,8 @@ TEST_F(DeviceDrawing, FillPolygonSendsThePointsUnshiftedAsAFan) {
     rec.ClearLog();
 
     ASSERT_TRUE(device.FillPolygon(0xFF0000FFu, quad, 4));
-    EXPECT_EQ(rec.Calls, (Lines{"SetTexture(0, nil)", "SetFVF(0x44)",
-                                "DrawPrimitiveUP(6, 2, vertices, 20)"}));
+    EXPECT_EQ(rec.Calls,
+              (Lines{"SetTexture(0, nil)", "SetFVF(0x44)", "DrawPrimitiveUP(6, 2, vertices, 20)"}));
     const TDraw& draw = OnlyDraw();
     EXPECT_EQ(draw.Stride, sizeof(TColorVertex));
     const std::vector<TColorVertex> v = draw.As<TColorVertex>();
@@ -127,10 +127,9 @@ TEST_F(DeviceDrawing, FansAreSentUnchanged) {
     rec.Answers.DrawPrimitiveUP = D3DERR_INVALIDCALL;  // not looked at
     EXPECT_TRUE(device.DrawTexFan(sheet, fan));
     EXPECT_TRUE(device.DrawTexColorFan(image, colorFan));
-    EXPECT_EQ(rec.Calls,
-              (Lines{"SetTexture(0, tex1)", "SetFVF(0x104)", "DrawPrimitiveUP(6, 3, vertices, 24)",
-                     "SetTexture(0, tex2)", "SetFVF(0x144)",
-                     "DrawPrimitiveUP(6, 1, vertices, 28)"}));
+    EXPECT_EQ(rec.Calls, (Lines{"SetTexture(0, tex1)", "SetFVF(0x104)",
+                                "DrawPrimitiveUP(6, 3, vertices, 24)", "SetTexture(0, tex2)",
+                                "SetFVF(0x144)", "DrawPrimitiveUP(6, 1, vertices, 28)"}));
     ASSERT_EQ(rec.Draws.size(), 2u);
     ASSERT_EQ(rec.Draws[0].Bytes.size(), sizeof fan);
     EXPECT_EQ(std::memcmp(rec.Draws[0].Bytes.data(), fan, sizeof fan), 0);

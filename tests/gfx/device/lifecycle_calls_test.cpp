@@ -39,7 +39,7 @@ Lines Concat(std::initializer_list<Lines> parts) {
 
 // The recorder is declared first so that it outlives the device and its references.
 class DeviceLifecycle : public ::testing::Test {
-protected:
+  protected:
     DeviceLifecycle() { rec.NameWindow(&window, "window"); }
 
     void InitReady() {
@@ -63,13 +63,13 @@ TEST_F(DeviceLifecycle, FullScreen16BitFallsBackToR5G6B5WhenA1R5G5B5IsRefused) {
     rec.Answers.RefusedDisplayFormats = {D3DFMT_A1R5G5B5};
     ASSERT_TRUE(device.Init(640, 480, 16, true));
 
-    EXPECT_EQ(rec.Calls, Concat({{"Direct3DCreate9(31)", "CheckDeviceType(0, 1, 25, 25, 0)",
-                                  "CheckDeviceType(0, 1, 23, 23, 0)",
-                                  "CreateDevice(0, 1, window, 0x20, params)",
-                                  "GetDeviceCaps(caps)", "GetDisplayMode(0)"},
-                                 kFixedState,
-                                 {"Clear(0, nil, 1, 0xFF000000, 1, 0)",
-                                  "Present(nil, nil, window, nil)"}}));
+    EXPECT_EQ(
+        rec.Calls,
+        Concat({{"Direct3DCreate9(31)", "CheckDeviceType(0, 1, 25, 25, 0)",
+                 "CheckDeviceType(0, 1, 23, 23, 0)", "CreateDevice(0, 1, window, 0x20, params)",
+                 "GetDeviceCaps(caps)", "GetDisplayMode(0)"},
+                kFixedState,
+                {"Clear(0, nil, 1, 0xFF000000, 1, 0)", "Present(nil, nil, window, nil)"}}));
 
     ASSERT_TRUE(rec.PresentParameters.has_value());
     const D3DPRESENT_PARAMETERS& pp = *rec.PresentParameters;
@@ -102,17 +102,35 @@ struct TInitCase {
     bool Resized;  // client area made 640 x 480
 };
 
-void PrintTo(const TInitCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TInitCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 const TInitCase kInitCases[] = {
-    {"16 bits, first candidate accepted", 16, true, {}, {"CheckDeviceType(0, 1, 25, 25, 0)"},
-     D3DFMT_A1R5G5B5, FALSE, false},
-    {"16 bits, both refused", 16, true, {D3DFMT_A1R5G5B5, D3DFMT_R5G6B5},
-     {"CheckDeviceType(0, 1, 25, 25, 0)", "CheckDeviceType(0, 1, 23, 23, 0)"}, D3DFMT_UNKNOWN,
-     TRUE, false},
-    {"32 bits, A8R8G8B8 refused", 32, true, {D3DFMT_A8R8G8B8},
-     {"CheckDeviceType(0, 1, 21, 21, 0)", "CheckDeviceType(0, 1, 22, 22, 0)"}, D3DFMT_X8R8G8B8,
-     FALSE, false},
+    {"16 bits, first candidate accepted",
+     16,
+     true,
+     {},
+     {"CheckDeviceType(0, 1, 25, 25, 0)"},
+     D3DFMT_A1R5G5B5,
+     FALSE,
+     false},
+    {"16 bits, both refused",
+     16,
+     true,
+     {D3DFMT_A1R5G5B5, D3DFMT_R5G6B5},
+     {"CheckDeviceType(0, 1, 25, 25, 0)", "CheckDeviceType(0, 1, 23, 23, 0)"},
+     D3DFMT_UNKNOWN,
+     TRUE,
+     false},
+    {"32 bits, A8R8G8B8 refused",
+     32,
+     true,
+     {D3DFMT_A8R8G8B8},
+     {"CheckDeviceType(0, 1, 21, 21, 0)", "CheckDeviceType(0, 1, 22, 22, 0)"},
+     D3DFMT_X8R8G8B8,
+     FALSE,
+     false},
     {"24 bits asks nothing and is windowed", 24, true, {}, {}, D3DFMT_UNKNOWN, TRUE, false},
     {"windowed 32 bits", 32, false, {}, {}, D3DFMT_UNKNOWN, TRUE, true},
     {"windowed 16 bits", 16, false, {}, {}, D3DFMT_UNKNOWN, TRUE, true},
@@ -311,18 +329,28 @@ struct TResultCase {
 TEST_F(DeviceLifecycle, ReportedResultsAreTrueExactlyForD3DOk) {
     const TFloatPoint tri[3] = {{0, 0}, {10, 0}, {0, 10}};
     const TResultCase cases[] = {
-        {"Clear", &TAnswers::Clear, [](TD3DDevice& d) { return d.Clear(0xFF000000u); },
+        {"Clear",
+         &TAnswers::Clear,
+         [](TD3DDevice& d) { return d.Clear(0xFF000000u); },
          {"Clear(0, nil, 1, 0xFF000000, 1, 0)"}},
-        {"BeginScene", &TAnswers::BeginScene, [](TD3DDevice& d) { return d.BeginScene(); },
+        {"BeginScene",
+         &TAnswers::BeginScene,
+         [](TD3DDevice& d) { return d.BeginScene(); },
          {"BeginScene()"}},
-        {"EndScene", &TAnswers::EndScene, [](TD3DDevice& d) { return d.EndScene(); },
+        {"EndScene",
+         &TAnswers::EndScene,
+         [](TD3DDevice& d) { return d.EndScene(); },
          {"EndScene()"}},
-        {"Present", &TAnswers::Present, [](TD3DDevice& d) { return d.Present(); },
+        {"Present",
+         &TAnswers::Present,
+         [](TD3DDevice& d) { return d.Present(); },
          {"Present(nil, nil, window, nil)"}},
-        {"ClearRect", &TAnswers::Clear,
+        {"ClearRect",
+         &TAnswers::Clear,
          [](TD3DDevice& d) { return d.ClearRect(0xFF000000u, 0, 0, 4, 4); },
          {"Clear(1, {0, 0, 4, 4}, 1, 0xFF000000, 1, 0)"}},
-        {"FillPolygon", &TAnswers::DrawPrimitiveUP,
+        {"FillPolygon",
+         &TAnswers::DrawPrimitiveUP,
          [&tri](TD3DDevice& d) { return d.FillPolygon(0xFF000000u, tri, 3); },
          {"SetFVF(0x44)", "DrawPrimitiveUP(6, 1, vertices, 20)"}},
     };
@@ -345,8 +373,8 @@ TEST_F(DeviceLifecycle, FrameCallsPassTheirArguments) {
     device.BeginScene();
     device.EndScene();
     device.Present();
-    EXPECT_EQ(rec.Calls, (Lines{"Clear(0, nil, 1, 0x12345678, 1, 0)", "BeginScene()",
-                                "EndScene()", "Present(nil, nil, window, nil)"}));
+    EXPECT_EQ(rec.Calls, (Lines{"Clear(0, nil, 1, 0x12345678, 1, 0)", "BeginScene()", "EndScene()",
+                                "Present(nil, nil, window, nil)"}));
 }
 
 // Without a Direct3D device (before Init, after Shutdown) the operations that need one make no

@@ -22,7 +22,7 @@ constexpr uint32_t kUntouched32 = 0xCDCDCDCDu;
 constexpr uint16_t kUntouched16 = 0xCDCD;
 
 class DeviceTextures : public ::testing::Test {
-protected:
+  protected:
     void Ready(DWORD textureCaps) {
         rec.Answers.TextureCaps = textureCaps;
         ASSERT_TRUE(device.Init(640, 480, 16, true));
@@ -61,19 +61,27 @@ TEST_F(DeviceTextures, AllocatedSizesFollowTheCapabilities) {
     const DWORD pow2 = D3DPTEXTURECAPS_POW2;
     const DWORD square = D3DPTEXTURECAPS_SQUAREONLY;
     const TSizeCase cases[] = {
-        {pow2, 1, 1, 4, 4},         {pow2, 5, 3, 8, 4},
-        {pow2, 256, 256, 256, 256}, {pow2, 300, 20, 512, 32},
-        {pow2 | square, 1, 1, 4, 4}, {pow2 | square, 5, 3, 8, 8},
-        {pow2 | square, 256, 256, 256, 256}, {pow2 | square, 300, 20, 512, 512},
-        {square, 1, 1, 1, 1},       {square, 5, 3, 5, 5},
-        {square, 256, 256, 256, 256}, {square, 300, 20, 300, 300},
-        {0, 1, 1, 1, 1},            {0, 5, 3, 5, 3},
-        {0, 256, 256, 256, 256},    {0, 300, 20, 300, 20},
+        {pow2, 1, 1, 4, 4},
+        {pow2, 5, 3, 8, 4},
+        {pow2, 256, 256, 256, 256},
+        {pow2, 300, 20, 512, 32},
+        {pow2 | square, 1, 1, 4, 4},
+        {pow2 | square, 5, 3, 8, 8},
+        {pow2 | square, 256, 256, 256, 256},
+        {pow2 | square, 300, 20, 512, 512},
+        {square, 1, 1, 1, 1},
+        {square, 5, 3, 5, 5},
+        {square, 256, 256, 256, 256},
+        {square, 300, 20, 300, 300},
+        {0, 1, 1, 1, 1},
+        {0, 5, 3, 5, 3},
+        {0, 256, 256, 256, 256},
+        {0, 300, 20, 300, 20},
     };
     Ready(0);
     for (const TSizeCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "caps " << c.Caps << ", " << c.Width << " x "
-                                        << c.Height);
+        SCOPED_TRACE(testing::Message()
+                     << "caps " << c.Caps << ", " << c.Width << " x " << c.Height);
         rec.Answers.TextureCaps = c.Caps;  // read afresh by every CreateTexture
         rec.ClearLog();
         PTextureInfo tex = device.CreateTexture(c.Width, c.Height);
@@ -85,8 +93,7 @@ TEST_F(DeviceTextures, AllocatedSizesFollowTheCapabilities) {
         EXPECT_EQ(tex->Format, 21u);
         EXPECT_EQ(rec.Calls, (Lines{"GetDeviceCaps(caps)",
                                     "CreateTexture(" + std::to_string(c.TexWidth) + ", " +
-                                        std::to_string(c.TexHeight) +
-                                        ", 0, 0, 21, 1, out, nil)"}));
+                                        std::to_string(c.TexHeight) + ", 0, 0, 21, 1, out, nil)"}));
         int32_t w = -1, h = -1;
         EXPECT_TRUE(device.GetTextureSize(tex, &w, &h));
         EXPECT_EQ(w, c.Width);
@@ -168,7 +175,9 @@ const TConversionCase kConversions[] = {
     {"A4R4G4B4 has no writer", D3DFMT_A4R4G4B4, 32, {1, 2, 3, 4}, kUntouched16},
 };
 
-void PrintTo(const TConversionCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TConversionCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class TextureConversion : public ::testing::TestWithParam<TConversionCase> {};
 
@@ -243,8 +252,10 @@ TEST_F(DeviceTextures, NothingToWriteStillLocksAndUnlocks) {
         int32_t W, H, Depth;
         const TArgb* Palette;
     } cases[] = {
-        {"width 0", 0, 1, 32, nullptr},  {"height 0", 1, 0, 32, nullptr},
-        {"negative", -1, -1, 32, nullptr}, {"8 bits, nil palette", 1, 1, 8, nullptr},
+        {"width 0", 0, 1, 32, nullptr},
+        {"height 0", 1, 0, 32, nullptr},
+        {"negative", -1, -1, 32, nullptr},
+        {"8 bits, nil palette", 1, 1, 8, nullptr},
     };
     for (const auto& c : cases) {
         rec.ClearLog();
