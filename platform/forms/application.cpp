@@ -1,0 +1,94 @@
+#include "platform/forms/application.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "platform/forms/message_loop.h"
+#include "platform/windows/window_error.h"
+
+namespace {
+
+TApplication& TheApplication() {
+    static TApplication application;
+    return application;
+}
+
+std::string MessageOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an error of unknown type";
+    }
+}
+
+}  // namespace
+
+TApplication* const Application = &TheApplication();
+
+TApplication::TApplication() : TComponent(nullptr), report_(std::cerr) {}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    report_.Flush();
+}
+
+void TApplication::Initialize() {
+    if (initialized_) return;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "cannot start the event loop: %s\n", SDL_GetError());
+        std::exit(1);
+    }
+    initialized_ = true;
+}
+
+void TApplication::Adopt(TForm* Form, std::function<void()> ClearReference) {
+    forms_.push_back(Form);
+    clearReferences_.push_back(std::move(ClearReference));
+    if (mainForm_ == nullptr) mainForm_ = Form;
+}
+
+void TApplication::Run() {
+    Initialize();
+    if (mainForm_ == nullptr) return;
+    terminated_ = false;
+    try {
+        mainForm_->Show();
+    } catch (const EWindowError& e) {
+        // Nothing has been set up that needs taking down: say why and stop.
+        std::fprintf(stderr, "%s\n", e.what());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    TMessageLoop& loop = TMessageLoop::Instance();
+    while (!terminated_) loop.HandleMessage();
+    DestroyForms();
+    report_.Flush();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    initialized_ = false;
+}
+
+void TApplication::ProcessMessages() { TMessageLoop::Instance().ProcessMessages(); }
+
+void TApplication::HandleException(TObject* /*Sender*/) {
+    report_.Report(MessageOf(std::current_exception()));
+}
+
+void TApplication::DestroyForms() {
+    // The newest form first, as owners destroy what they own.
+    while (!forms_.empty()) {
+        TForm* form = forms_.back();
+        std::function<void()> clear = std::move(clearReferences_.back());
+        forms_.pop_back();
+        clearReferences_.pop_back();
+        if (form == mainForm_) mainForm_ = nullptr;
+        Free(form);
+        clear();
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// TApplication: the program's forms and its message loop, and the default report of errors that
+// escape event handlers. The one instance is Application.
+#include <functional>
+#include <iosfwd>
+#include <vector>
+
+#include "platform/forms/component.h"
+#include "platform/forms/error_report.h"
+#include "platform/forms/form.h"
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Readies the event queue and the timers. Call it once before the forms are created (again
+    // before each later Run).
+    void Initialize();
+
+    // Creates a form of class T owned by the application and stores it in Reference. The first
+    // form created becomes the main form. Reference is set to nil when the form is destroyed.
+    template <class T>
+    void CreateForm(T*& Reference) {
+        T* form = new T(this);
+        Reference = form;
+        Adopt(form, [&Reference] { Reference = nullptr; });
+    }
+
+    // Shows the main form, then runs the message loop until the main form is closed. When the
+    // loop ends the forms are destroyed, which raises their OnDestroy. When no window can be
+    // opened, the program writes one line saying so and exits with status 1.
+    void Run();
+    // Ends the message loop at its next turn; no timer ticks after this.
+    void Terminate() { terminated_ = true; }
+    bool Terminated() const { return terminated_; }
+    // Handles the events and timer ticks that are due, without waiting.
+    void ProcessMessages();
+
+    TForm* MainForm() const { return mainForm_; }
+    const std::vector<TForm*>& Forms() const { return forms_; }
+
+    // The default error report, called from a catch block: reports the error being handled.
+    void HandleException(TObject* Sender);
+    // Where the report goes (standard error unless a test says otherwise).
+    void SetErrorOutput(std::ostream& Out) { report_.SetOutput(Out); }
+    TErrorReport& ErrorReport() { return report_; }
+
+private:
+    void Adopt(TForm* Form, std::function<void()> ClearReference);
+    void DestroyForms();
+
+    TForm* mainForm_ = nullptr;
+    std::vector<TForm*> forms_;
+    std::vector<std::function<void()>> clearReferences_;
+    bool terminated_ = false;
+    bool initialized_ = false;
+    TErrorReport report_;
+};
+
+extern TApplication* const Application;

@@ -1,0 +1,24 @@
+#include "platform/forms/error_report.h"
+
+void TErrorReport::Report(const std::string& Message) {
+    if (any_ && Message == last_) {
+        ++repeats_;
+        return;
+    }
+    Flush();
+    *out_ << "Exception: " << Message << std::endl;
+    last_ = Message;
+    any_ = true;
+}
+
+void TErrorReport::Flush() {
+    if (repeats_ == 0) return;
+    *out_ << "Exception: " << last_ << " (repeated " << repeats_
+          << (repeats_ == 1 ? " time)" : " times)") << std::endl;
+    repeats_ = 0;
+}
+
+void TErrorReport::SetOutput(std::ostream& Out) {
+    Flush();
+    out_ = &Out;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Keys of the SDL keyboard as virtual-key codes.
+#include <SDL.h>
+
+#include <cstdint>
+
+// The virtual-key code of the key at this place on the keyboard: letters and top-row digits by
+// their characters, keypad digits 96-105 whatever the Num Lock state, arrows 37-40, Esc 27, and
+// the other keys the program might meet. 0 for a key without a code.
+int32_t VirtualKeyFromScancode(SDL_Scancode scancode);
