@@ -1,0 +1,71 @@
+#pragma once
+// The bitmap class: a picture read from a BMP file by our reader, or taken over from a decoded
+// JPEG image, held at its own depth with its colour table and masks, its rows addressable by
+// index, convertible to 32 bits per pixel.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/imaging/dib_picture.h"
+#include "platform/imaging/gdi_objects.h"
+
+class TJPEGImage;
+
+enum TPixelFormat {
+    pfDevice,
+    pf1bit,
+    pf4bit,
+    pf8bit,
+    pf15bit,
+    pf16bit,
+    pf24bit,
+    pf32bit,
+    pfCustom
+};
+
+class TBitmap {
+  public:
+    TBitmap();  // empty
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    // Reads a BMP file with our reader (bmp_reader.h). Throws EImageError naming the file, and
+    // then holds no picture.
+    void LoadFromFile(const std::string& FileName);
+    // The same for a file's bytes held in memory; Name stands for the file in error messages.
+    void LoadFromMemory(std::span<const uint8_t> Data, const std::string& Name);
+    // Takes over the picture of a decoded JPEG image: 24 bits for colour, 8 bits with a gray
+    // colour table for grayscale, rows top-down. An empty image leaves the bitmap empty.
+    void Assign(const TJPEGImage& Source);
+
+    bool Empty() const { return !Picture; }
+    int32_t Width() const { return Picture ? Picture->Width : 0; }
+    int32_t Height() const { return Picture ? Picture->Height : 0; }
+
+    // pf1bit, pf4bit, pf8bit, pf15bit (16 bits, X1R5G5B5), pf16bit (16 bits, R5G6B5), pf24bit or
+    // pf32bit; pfDevice when empty.
+    TPixelFormat PixelFormat() const;
+    // pf32bit converts the picture to 32 bits per pixel (pixel_convert.h); pf8bit expands 1- and
+    // 4-bit pictures to 8 bits. Setting the format the picture has, or any format on an empty
+    // bitmap, changes nothing. Other conversions are not offered: they throw EImageError.
+    void SetPixelFormat(TPixelFormat Value);
+
+    // Address of the first byte of row Row, row 0 being the top row. Rows lie one constant signed
+    // distance apart, negative for bottom-up storage. Row may be 0 to Height - 1; row 1 is also
+    // answered for a picture of one row, with the address at which a second row would start (not
+    // to be read or written). Throws std::out_of_range for any other row, or an empty bitmap.
+    uint8_t* ScanLine(int32_t Row);
+
+    // For GetObject; nil when empty. A conversion gives the bitmap a new handle.
+    HBITMAP Handle() const;
+    // For GetPaletteEntries: the colour table of a picture of 8 bits or fewer; nil otherwise.
+    HPALETTE Palette() const;
+
+  private:
+    void Unshare();
+
+    std::shared_ptr<TDibPicture> Picture;  // may be shared with the JPEG image it came from
+    std::string Name;
+};

@@ -1,0 +1,172 @@
+#include "platform/imaging/bmp_header.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/imaging/bitfields.h"
+#include "platform/imaging/image_error.h"
+#include "platform/imaging/image_limits.h"
+
+namespace {
+
+constexpr uint32_t FileHeaderSize = 14;
+
+uint16_t U16(std::span<const uint8_t> b, size_t at) {
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+uint32_t U32(std::span<const uint8_t> b, size_t at) {
+    return uint32_t{b[at]} | (uint32_t{b[at + 1]} << 8) | (uint32_t{b[at + 2]} << 16) |
+           (uint32_t{b[at + 3]} << 24);
+}
+int32_t I32(std::span<const uint8_t> b, size_t at) {
+    return static_cast<int32_t>(U32(b, at));
+}
+
+std::string N(uint64_t v) {
+    return std::to_string(v);
+}
+
+bool IsKnownHeaderSize(uint32_t size) {
+    return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+void CheckCompression(const TBmpLayout& l, const std::string& name) {
+    switch (l.Compression) {
+        case BI_RGB:
+            return;
+        case BI_RLE8:
+        case BI_RLE4: {
+            const int32_t wanted = l.Compression == BI_RLE8 ? 8 : 4;
+            const char* kind = l.Compression == BI_RLE8 ? "BI_RLE8" : "BI_RLE4";
+            if (l.BitCount != wanted) {
+                throw EImageError(name, std::string(kind) + " compression needs " + N(wanted) +
+                                            " bits per pixel, not " + N(l.BitCount));
+            }
+            if (l.TopDown) {
+                throw EImageError(
+                    name,
+                    std::string(kind) + " pictures cannot be stored top-down (negative height)");
+            }
+            return;
+        }
+        case BI_BITFIELDS:
+            if (l.BitCount != 16 && l.BitCount != 32) {
+                throw EImageError(name,
+                                  "BI_BITFIELDS compression needs 16 or 32 bits per pixel, "
+                                  "not " +
+                                      N(l.BitCount));
+            }
+            return;
+        case 4:
+            throw EImageError(name,
+                              "holds a JPEG picture inside the BMP (compression 4), which is "
+                              "not supported");
+        case 5:
+            throw EImageError(name,
+                              "holds a PNG picture inside the BMP (compression 5), which is "
+                              "not supported");
+        default:
+            throw EImageError(name, "compression " + N(l.Compression) + " is not supported");
+    }
+}
+
+}  // namespace
+
+TBmpLayout ParseBmpHeaders(std::span<const uint8_t> Head, uint64_t FileSize,
+                           const std::string& Name) {
+    if (FileSize < FileHeaderSize + 4) {
+        throw EImageError(Name, "is " + N(FileSize) + " bytes long, too short for a BMP file");
+    }
+    if (Head[0] != 'B' || Head[1] != 'M') {
+        char text[64];
+        std::snprintf(text, sizeof text, "is not a BMP file (it starts with 0x%02X 0x%02X)",
+                      Head[0], Head[1]);
+        throw EImageError(Name, text);
+    }
+    TBmpLayout l;
+    const uint32_t pixelOffset = U32(Head, 10);
+    l.HeaderSize = U32(Head, 14);
+    if (!IsKnownHeaderSize(l.HeaderSize)) {
+        throw EImageError(Name, "has an info header of " + N(l.HeaderSize) +
+                                    " bytes; known sizes are 12, 40, 52, 56, 108 and 124");
+    }
+    if (FileSize < FileHeaderSize + l.HeaderSize) {
+        throw EImageError(Name, "info header ends after " + N(FileSize - FileHeaderSize) + " of " +
+                                    N(l.HeaderSize) + " bytes");
+    }
+    const size_t h = FileHeaderSize;
+    const bool core = l.HeaderSize == 12;
+    int64_t height = 0;
+    uint32_t colorsUsed = 0;
+    if (core) {
+        l.Width = U16(Head, h + 4);
+        height = U16(Head, h + 6);
+        l.BitCount = U16(Head, h + 10);
+        l.Compression = BI_RGB;
+        l.TableEntrySize = 3;
+        if (l.BitCount != 1 && l.BitCount != 4 && l.BitCount != 8 && l.BitCount != 24) {
+            throw EImageError(Name, "bit count " + N(l.BitCount) +
+                                        " is not 1, 4, 8 or 24, the depths of an OS/2 core header");
+        }
+    } else {
+        l.Width = I32(Head, h + 4);
+        height = I32(Head, h + 8);
+        l.BitCount = U16(Head, h + 14);
+        l.Compression = U32(Head, h + 16);
+        colorsUsed = U32(Head, h + 32);
+        if (l.BitCount != 1 && l.BitCount != 4 && l.BitCount != 8 && l.BitCount != 16 &&
+            l.BitCount != 24 && l.BitCount != 32) {
+            throw EImageError(Name, "bit count " + N(l.BitCount) + " is not 1, 4, 8, 16, 24 or 32");
+        }
+    }
+    l.TopDown = height < 0;
+    CheckImageSize(l.Width, l.TopDown ? -height : height, Name);
+    l.Height = static_cast<int32_t>(l.TopDown ? -height : height);
+    CheckCompression(l, Name);
+
+    // Colour masks: inside the larger headers, after the 40-byte one.
+    uint64_t headersEnd = FileHeaderSize + l.HeaderSize;
+    if (l.Compression == BI_BITFIELDS) {
+        if (l.HeaderSize == 40) {
+            headersEnd += 12;
+            if (FileSize < headersEnd) {
+                throw EImageError(Name, "colour masks end after " +
+                                            N(FileSize - (headersEnd - 12)) + " of 12 bytes");
+            }
+        }
+        l.Masks.Red = U32(Head, h + 40);
+        l.Masks.Green = U32(Head, h + 44);
+        l.Masks.Blue = U32(Head, h + 48);
+        l.Masks.Alpha = l.HeaderSize >= 56 ? U32(Head, h + 52) : 0;
+        CheckColorMasks(l.Masks, l.BitCount, Name);
+    } else if (l.BitCount == 16) {
+        l.Masks = Masks555;
+    } else if (l.BitCount == 32) {
+        l.Masks = Masks888;
+    }
+
+    l.TableOffset = headersEnd;
+    l.PixelOffset = pixelOffset;
+    if (l.PixelOffset < headersEnd) {
+        throw EImageError(Name, "pixel data offset " + N(l.PixelOffset) +
+                                    " lies inside the headers, which end at byte " + N(headersEnd));
+    }
+    if (l.PixelOffset > FileSize) {
+        throw EImageError(Name, "pixel data offset " + N(l.PixelOffset) +
+                                    " lies past the end of the file (" + N(FileSize) + " bytes)");
+    }
+    if (l.BitCount <= 8) {
+        // The table holds what the header declares, at most one entry per possible pixel value,
+        // and ends where the pixel data begins: files with a short table rely on that.
+        const uint32_t possible = 1u << l.BitCount;
+        const uint32_t declared =
+            (colorsUsed == 0 || colorsUsed > possible) ? possible : colorsUsed;
+        const uint64_t room = (l.PixelOffset - headersEnd) / l.TableEntrySize;
+        l.TableEntries = static_cast<uint32_t>(std::min<uint64_t>(declared, room));
+        if (l.TableEntries == 0) {
+            throw EImageError(
+                Name, "has no colour table, which a " + N(l.BitCount) + "-bit picture needs");
+        }
+    }
+    return l;
+}

@@ -1,0 +1,122 @@
+#include "platform/imaging/bmp_rle.h"
+
+#include <algorithm>
+
+#include "platform/imaging/image_error.h"
+
+namespace {
+
+// Writes colour indices into the rows of a bottom-up picture, counting rows from the bottom as
+// the codes do.
+class TIndexWriter {
+  public:
+    explicit TIndexWriter(TDibPicture& p) : P(p), Four(p.BitCount == 4) {}
+    void Put(int64_t x, int64_t y, uint8_t index) {
+        uint8_t* row = P.Bits.data() + static_cast<size_t>(y) * P.Stride;
+        if (!Four) {
+            row[x] = index;
+        } else if (x % 2 == 0) {
+            row[x / 2] = static_cast<uint8_t>((row[x / 2] & 0x0F) | (index << 4));
+        } else {
+            row[x / 2] = static_cast<uint8_t>((row[x / 2] & 0xF0) | (index & 0x0F));
+        }
+    }
+
+  private:
+    TDibPicture& P;
+    bool Four;
+};
+
+std::string N(uint64_t v) {
+    return std::to_string(v);
+}
+
+}  // namespace
+
+uint64_t MaxRleBytes(const TDibPicture& Picture) {
+    // Moving one pixel at a time by the 4-byte delta code is the costliest way through a row.
+    const uint64_t w = static_cast<uint64_t>(Picture.Width);
+    const uint64_t h = static_cast<uint64_t>(Picture.Height);
+    return 4 * w * h + 2 * h + 2;
+}
+
+void DecodeRle(std::span<const uint8_t> Data, uint64_t DataOffset, TDibPicture& Picture,
+               const std::string& Name) {
+    const bool four = Picture.BitCount == 4;
+    const int64_t width = Picture.Width;
+    const int64_t height = Picture.Height;
+    TIndexWriter out(Picture);
+    int64_t x = 0;
+    int64_t y = 0;  // row counted from the bottom
+    size_t i = 0;
+    const auto ends = [&] {
+        return EImageError(Name, "RLE data ends after " + N(Data.size()) +
+                                     " bytes without the end-of-picture code");
+    };
+    // A run of count pixels at the current position must lie inside the current row.
+    const auto checkRun = [&](size_t at, int64_t count) {
+        if (y >= height) {
+            throw EImageError(Name, "RLE run at byte " + N(DataOffset + at) +
+                                        " lies above the top row of the picture");
+        }
+        if (x + count > width) {
+            throw EImageError(Name, "RLE run of " + N(count) + " pixels at byte " +
+                                        N(DataOffset + at) + " goes past the end of row " +
+                                        N(height - 1 - y) + " (" + N(width) + " pixels wide)");
+        }
+    };
+    for (;;) {
+        if (Data.size() - i < 2) throw ends();
+        const size_t at = i;
+        const uint8_t count = Data[i];
+        const uint8_t value = Data[i + 1];
+        i += 2;
+        if (count > 0) {  // a run of one colour (RLE4: two alternating colours)
+            checkRun(at, count);
+            for (int k = 0; k < count; ++k) {
+                const uint8_t index = !four ? value : (k % 2 == 0 ? value >> 4 : value & 0x0F);
+                out.Put(x + k, y, index);
+            }
+            x += count;
+            continue;
+        }
+        switch (value) {
+            case 0:  // end of line
+                x = 0;
+                ++y;
+                if (y > height) {
+                    throw EImageError(Name, "end-of-line code at byte " + N(DataOffset + at) +
+                                                " lies above the top row of the picture");
+                }
+                break;
+            case 1:  // end of picture
+                return;
+            case 2: {  // move right and up
+                if (Data.size() - i < 2) throw ends();
+                const int64_t dx = Data[i];
+                const int64_t dy = Data[i + 1];
+                i += 2;
+                if (x + dx > width || y + dy >= height) {
+                    throw EImageError(Name, "RLE move by (" + N(dx) + ", " + N(dy) + ") at byte " +
+                                                N(DataOffset + at) + " leaves the picture");
+                }
+                x += dx;
+                y += dy;
+                break;
+            }
+            default: {  // value literal pixels, padded to an even number of bytes
+                const size_t bytes = four ? (value + 1u) / 2 : value;
+                if (Data.size() - i < bytes) throw ends();
+                checkRun(at, value);
+                for (int k = 0; k < value; ++k) {
+                    const uint8_t b = Data[i + (four ? k / 2 : k)];
+                    const uint8_t index = !four ? b : (k % 2 == 0 ? b >> 4 : b & 0x0F);
+                    out.Put(x + k, y, index);
+                }
+                x += value;
+                i += std::min(bytes + (bytes & 1), Data.size() - i);
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#include "platform/imaging/byte_source.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/imaging/image_error.h"
+
+TMemorySource::TMemorySource(std::span<const uint8_t> Data, std::string Name)
+    : TByteSource(std::move(Name)), Data(Data) {}
+
+size_t TMemorySource::ReadAt(uint64_t Offset, std::span<uint8_t> Dest) {
+    if (Offset >= Data.size()) return 0;
+    const size_t count = std::min<uint64_t>(Dest.size(), Data.size() - Offset);
+    if (count > 0) std::memcpy(Dest.data(), Data.data() + Offset, count);
+    return count;
+}
+
+TFileSource::TFileSource(const std::string& FileName) : TByteSource(FileName) {
+    Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (Fd < 0)
+        throw EImageError(FileName, std::string("cannot be opened: ") + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(Fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(Fd);
+        throw EImageError(FileName, "is not a regular file");
+    }
+    FileSize = static_cast<uint64_t>(st.st_size);
+}
+
+TFileSource::~TFileSource() {
+    ::close(Fd);
+}
+
+size_t TFileSource::ReadAt(uint64_t Offset, std::span<uint8_t> Dest) {
+    size_t done = 0;
+    while (done < Dest.size() && Offset + done < FileSize) {
+        const ssize_t got =
+            ::pread(Fd, Dest.data() + done, Dest.size() - done, static_cast<off_t>(Offset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw EImageError(Name(), std::string("read error: ") + std::strerror(errno));
+        }
+        if (got == 0) break;  // the file became shorter while we read it
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}

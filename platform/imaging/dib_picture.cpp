@@ -1,0 +1,23 @@
+#include "platform/imaging/dib_picture.h"
+
+#include <new>
+
+#include "platform/imaging/image_error.h"
+
+size_t StrideOf(int32_t Width, int32_t BitCount) {
+    const uint64_t bits = static_cast<uint64_t>(Width) * static_cast<uint64_t>(BitCount);
+    return static_cast<size_t>((bits + 31) / 32 * 4);
+}
+
+void AllocatePixels(TDibPicture& Picture, const std::string& Name) {
+    Picture.Stride = StrideOf(Picture.Width, Picture.BitCount);
+    const size_t bytes = Picture.Stride * static_cast<size_t>(Picture.Height);
+    try {
+        Picture.Bits.assign(bytes, 0);
+    } catch (const std::bad_alloc&) {
+        throw EImageError(Name, "not enough memory for a picture of " +
+                                    std::to_string(Picture.Width) + " x " +
+                                    std::to_string(Picture.Height) + " pixels (" +
+                                    std::to_string(bytes) + " bytes)");
+    }
+}
