@@ -89,8 +89,23 @@ void TSdlWindow::SetBounds(RECT bounds) {
 
 void TSdlWindow::SetFullScreen(bool on) {
     TWindow::SetFullScreen(on);
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+    if (on) {
+        // Cover the screen first: a display without a window manager (Xvfb) leaves the
+        // full-screen request unanswered, and the window must cover the screen all the same.
+        SDL_Rect screen{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+        }
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowCursor(SDL_DISABLE);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SetBounds(Bounds());
+        SDL_ShowCursor(SDL_ENABLE);
+    }
 }
 
 bool TSdlWindow::EnsureTexture(int32_t width, int32_t height, uint32_t sdlFormat) {
