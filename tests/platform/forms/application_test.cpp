@@ -1,0 +1,191 @@
+// The application's loop with forms whose windows need no display: start-up order, ticks on the
+// user-interface thread, key releases, closing, destruction, and the default error report.
+#include "platform/forms/application.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/forms/form_window.h"
+#include "platform/forms/timer.h"
+#include "platform/windows/key_state.h"
+
+namespace {
+
+// What the forms under test saw, in order.
+std::vector<std::string> Log;
+
+class TTestForm : public TForm {
+public:
+    explicit TTestForm(TComponent* Owner)
+        : TForm(Owner, TFormSettings{"Test", 10, 20, 300, 200}), Timer(new TTimer(this)) {
+        Timer->Interval = 1;
+        OnShow = [this](TObject* Sender) {
+            Log.push_back(Sender == this ? "show" : "show from elsewhere");
+        };
+        OnDestroy = [this](TObject* Sender) {
+            Log.push_back(Sender == this ? "destroy" : "destroy from elsewhere");
+        };
+    }
+    TTimer* Timer;
+};
+
+TTestForm* TestForm = nullptr;
+
+class Application_ : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log.clear();
+        ReleaseAllAsyncKeys();
+        previousMaker_ = SetFormWindowMaker(
+            [](const std::string&, RECT Bounds) { return std::make_unique<TWindow>(Bounds); });
+        Application->SetErrorOutput(errors_);
+        Application->Initialize();
+        Application->CreateForm(TestForm);
+    }
+    void TearDown() override {
+        Application->SetErrorOutput(std::cerr);
+        SetFormWindowMaker(previousMaker_);
+    }
+    // Posts an event of the display as SDL would deliver it.
+    static void PostKey(Uint32 type, SDL_Scancode scancode, Uint16 mod = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    }
+
+    std::ostringstream errors_;
+    TFormWindowMaker previousMaker_;
+};
+
+TEST_F(Application_, ShowsFirstTicksOnItsThreadAndDestroysAfterTheLastTick) {
+    const std::thread::id uiThread = std::this_thread::get_id();
+    int ticks = 0;
+    TestForm->Timer->OnTimer = [&](TObject* Sender) {
+        ++ticks;
+        Log.push_back(std::this_thread::get_id() == uiThread && Sender == TestForm->Timer
+                          ? "tick"
+                          : "tick elsewhere");
+        if (ticks == 3) TestForm->Close();
+    };
+    EXPECT_EQ(Application->MainForm(), TestForm);
+    EXPECT_FALSE(TestForm->HandleAllocated());
+
+    Application->Run();
+
+    EXPECT_EQ(Log, (std::vector<std::string>{"show", "tick", "tick", "tick", "destroy"}));
+    EXPECT_EQ(TestForm, nullptr) << "the form's reference outlives the form";
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    EXPECT_EQ(errors_.str(), "");
+}
+
+TEST_F(Application_, FormGetsItsStoredPlaceAndAWindowThere) {
+    EXPECT_EQ(TestForm->Caption(), "Test");
+    EXPECT_EQ(TestForm->Left(), 10);
+    EXPECT_EQ(TestForm->Top(), 20);
+    EXPECT_EQ(TestForm->Width(), 300);
+    EXPECT_EQ(TestForm->Height(), 200);
+    TestForm->Timer->OnTimer = [&](TObject*) {
+        EXPECT_TRUE(TestForm->Visible());
+        EXPECT_EQ(TestForm->Handle()->Bounds(), (RECT{10, 20, 310, 220}));
+        TestForm->SetBounds(5, 6, 100, 50);
+        EXPECT_EQ(TestForm->Handle()->Bounds(), (RECT{5, 6, 105, 56}));
+        TestForm->Close();
+    };
+    Application->Run();
+    EXPECT_EQ(Log, (std::vector<std::string>{"show", "destroy"}));
+}
+
+TEST_F(Application_, ErrorsEscapingHandlersAreReportedOnceEachAndTheLoopGoesOn) {
+    int ticks = 0;
+    TestForm->Timer->OnTimer = [&](TObject*) {
+        ++ticks;
+        if (ticks == 50) {
+            TestForm->Close();
+            return;
+        }
+        if (ticks == 40) throw 42;  // not a std::exception
+        throw std::runtime_error("./tiles.bmp: not a BMP file");
+    };
+    TestForm->OnKeyUp = [](TObject*, uint16_t&, TShiftState) {
+        throw std::runtime_error("key handler failed");
+    };
+    PostKey(SDL_KEYUP, SDL_SCANCODE_A);
+    Application->Run();
+    EXPECT_EQ(ticks, 50);
+    EXPECT_EQ(errors_.str(),
+              "Exception: key handler failed\n"
+              "Exception: ./tiles.bmp: not a BMP file\n"
+              "Exception: ./tiles.bmp: not a BMP file (repeated 38 times)\n"
+              "Exception: an error of unknown type\n"
+              "Exception: ./tiles.bmp: not a BMP file\n"
+              "Exception: ./tiles.bmp: not a BMP file (repeated 8 times)\n");
+}
+
+TEST_F(Application_, KeysAreHeldWhileDownAndReleasesReachOnKeyUpWithTheirCodes) {
+    std::vector<std::string> keys;
+    TestForm->OnKeyUp = [&](TObject* Sender, uint16_t& Key, TShiftState Shift) {
+        keys.push_back(std::to_string(Key) + (Shift & ssShift ? "+shift" : "") +
+                       (Sender == TestForm ? "" : " from elsewhere"));
+        if (Key == 27) TestForm->Close();
+    };
+    int ticks = 0;
+    TestForm->Timer->OnTimer = [&](TObject*) {
+        ++ticks;
+        if (ticks == 1) {
+            PostKey(SDL_KEYDOWN, SDL_SCANCODE_RIGHT);
+        } else if (ticks == 2) {
+            EXPECT_NE(GetAsyncKeyState(39) & 0x8000, 0) << "Right is held";
+            PostKey(SDL_KEYUP, SDL_SCANCODE_RIGHT);
+            PostKey(SDL_KEYUP, SDL_SCANCODE_1, KMOD_LSHIFT);
+            PostKey(SDL_KEYUP, SDL_SCANCODE_KP_1);
+        } else if (ticks == 3) {
+            EXPECT_EQ(GetAsyncKeyState(39), 0) << "Right is let go";
+            PostKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+        } else if (ticks == 4) {
+            // Held down, Esc does nothing until it is released.
+            EXPECT_TRUE(keys.size() == 3);
+            PostKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+        }
+    };
+    Application->Run();
+    EXPECT_EQ(keys, (std::vector<std::string>{"39", "49+shift", "97", "27"}));
+    EXPECT_EQ(ticks, 4) << "no tick after the main form closed";
+}
+
+TEST_F(Application_, OnlyEnabledTimersWithAHandlerAndAnIntervalTick) {
+    int ticks = 0;
+    int others = 0;
+    auto* disabled = new TTimer(TestForm);
+    disabled->Enabled = false;
+    disabled->OnTimer = [&](TObject*) { ++others; };
+    auto* stopped = new TTimer(TestForm);
+    stopped->Interval = 0;
+    stopped->OnTimer = [&](TObject*) { ++others; };
+    new TTimer(TestForm);  // no handler
+    TestForm->Timer->OnTimer = [&](TObject*) {
+        if (++ticks == 20) TestForm->Close();
+    };
+    Application->Run();
+    EXPECT_EQ(ticks, 20);
+    EXPECT_EQ(others, 0);
+}
+
+TEST_F(Application_, QuittingTheDisplayClosesTheMainForm) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    Application->Run();
+    EXPECT_EQ(Log, (std::vector<std::string>{"show", "destroy"}));
+}
+
+}  // namespace
