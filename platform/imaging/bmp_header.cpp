@@ -164,8 +164,8 @@ TBmpLayout ParseBmpHeaders(std::span<const uint8_t> Head, uint64_t FileSize,
         const uint64_t room = (l.PixelOffset - headersEnd) / l.TableEntrySize;
         l.TableEntries = static_cast<uint32_t>(std::min<uint64_t>(declared, room));
         if (l.TableEntries == 0) {
-            throw EImageError(
-                Name, "has no colour table, which a " + N(l.BitCount) + "-bit picture needs");
+            throw EImageError(Name, "has no colour table, which a picture of " + N(l.BitCount) +
+                                        " bits per pixel needs");
         }
     }
     return l;

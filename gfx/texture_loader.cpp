@@ -1,0 +1,108 @@
+#include "gfx/texture_loader.h"
+
+#include <array>
+#include <cstring>
+
+#include "platform/imaging/jpeg_image.h"
+#include "util/files.h"
+#include "util/strings.h"
+
+namespace {
+
+// Step 5: every pixel of the 32-bit picture becomes transparent when its colour is the key and
+// opaque otherwise, keeping its colour either way.
+void ApplyColorKey(TBitmap& bitmap, TArgb colorKey) {
+    bitmap.SetPixelFormat(pf32bit);
+    const uint32_t key = colorKey & 0x00FFFFFFu;
+    const int32_t height = bitmap.Height();
+    const int32_t width = bitmap.Width();
+    for (int32_t row = 0; row < height; ++row) {
+        uint8_t* line = bitmap.ScanLine(row);
+        for (int32_t x = 0; x < width; ++x) {
+            uint32_t p;
+            std::memcpy(&p, line + 4 * x, 4);
+            p = (p & 0x00FFFFFFu) == key ? (p & 0x00FFFFFFu) : (p | 0xFF000000u);
+            std::memcpy(line + 4 * x, &p, 4);
+        }
+    }
+}
+
+// Step 6.2: the colour table as opaque ARGB values. Entries the picture's table does not have
+// stay opaque black.
+void ReadPaletteTable(TBitmap& bitmap, std::array<TArgb, 256>& table) {
+    std::array<PALETTEENTRY, 256> entries{};
+    GetPaletteEntries(bitmap.Palette(), 0, 256, entries.data());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const PALETTEENTRY& e = entries[i];
+        table[i] = 0xFF000000u | (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+    }
+}
+
+}  // namespace
+
+int32_t GetBitDepth(TBitmap& Bitmap) {
+    DIBSECTION section{};
+    GetObject(Bitmap.Handle(), sizeof section, &section);
+    int32_t depth = section.dsBmih.biBitCount;
+    if (depth == 16 && section.dsBitfields[0] == 0x7C00) depth = 15;
+    return depth;
+}
+
+PTextureInfo LoadTextureEx(TGfxDevice& Device, const std::string& FileName, bool UseColorKey,
+                           TArgb ColorKey) {
+    // 1.
+    PTextureInfo result = nullptr;
+    const TArgb* palette = nullptr;
+    int32_t bitDepth = 32;
+    std::array<TArgb, 256> table{};
+
+    // 2.
+    if (!FileExists(FileName)) return result;
+
+    // 3. The bitmap, and in 4 the JPEG image, are released on every way out of their scope.
+    TBitmap bitmap;
+
+    // 4.
+    if (LowerCase(ExtractFileExt(FileName)) == ".jpg") {
+        TJPEGImage jpeg;
+        jpeg.LoadFromFile(FileName);
+        bitmap.Assign(jpeg);
+    } else {
+        bitmap.LoadFromFile(FileName);
+    }
+
+    if (UseColorKey) {
+        // 5.
+        ApplyColorKey(bitmap, ColorKey);
+    } else {
+        // 6. Pictures of 1 and 4 bits, which WriteTexture has no conversion for, are expanded to
+        // 8 bits with the same colour table first.
+        bitDepth = GetBitDepth(bitmap);
+        if (bitDepth == 1 || bitDepth == 4) {
+            bitmap.SetPixelFormat(pf8bit);
+            bitDepth = GetBitDepth(bitmap);
+        }
+        if (bitDepth == 8) {
+            ReadPaletteTable(bitmap, table);
+            palette = table.data();
+        }
+    }
+
+    // 7.
+    result = Device.CreateTexture(bitmap.Width(), bitmap.Height());
+    if (result == nullptr) return nullptr;
+
+    // 8. The row distance as a number: for a picture of one row, ScanLine(1) is only an address.
+    const uint8_t* row0 = bitmap.ScanLine(0);
+    const uint8_t* row1 = bitmap.ScanLine(1);
+    const auto pitch =
+        static_cast<int32_t>(reinterpret_cast<intptr_t>(row1) - reinterpret_cast<intptr_t>(row0));
+    Device.WriteTexture(result, row0, bitmap.Width(), bitmap.Height(), bitDepth, pitch, palette);
+
+    // 9.
+    return result;
+}
+
+PTextureInfo LoadTexture(TGfxDevice& Device, const std::string& FileName) {
+    return LoadTextureEx(Device, FileName, false, 0);
+}

@@ -1,0 +1,300 @@
+// The JPEG decoder through TJPEGImage and TBitmap: colour and gray, baseline, progressive and
+// arithmetic-coded pictures checked against the colours they were encoded from, and the limits on
+// damaged, unsupported and hostile files.
+#include "platform/imaging/jpeg_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/imaging/bitmap.h"
+#include "platform/imaging/image_error.h"
+#include "platform/imaging/jpeg_decoder.h"
+#include "tests/platform/imaging/jpeg_writer.h"
+
+namespace {
+
+// Flat 8 x 8 blocks of six colours: at quality 100 without chroma subsampling they decode to the
+// very colours they were encoded from.
+constexpr std::array<uint8_t, 4> BlockColours[] = {{200, 30, 40, 0}, {10, 220, 90, 0},
+                                                   {60, 70, 250, 0}, {255, 255, 255, 0},
+                                                   {0, 0, 0, 0},     {128, 64, 32, 0}};
+std::array<uint8_t, 4> BlockColour(int x, int y) {
+    return BlockColours[(x / 8 + 2 * (y / 8)) % 6];
+}
+std::array<uint8_t, 4> BlockGray(int x, int y) {
+    return {static_cast<uint8_t>(17 + 40 * ((x / 8 + y / 8) % 6)), 0, 0, 0};
+}
+std::array<uint8_t, 4> Noise(int x, int y) {
+    const uint32_t h =
+        (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
+    const uint32_t v = h * 2654435761u;
+    return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+            static_cast<uint8_t>(v >> 8), 0};
+}
+
+TJpegFile ColourFile() {
+    TJpegFile f;
+    f.Width = 24;
+    f.Height = 16;
+    f.KeepRgb = true;
+    f.Pixel = BlockColour;
+    return f;
+}
+
+TJpegFile GrayFile() {
+    TJpegFile f;
+    f.Width = 24;
+    f.Height = 16;
+    f.Components = 1;
+    f.Pixel = BlockGray;
+    return f;
+}
+
+void Decode(TBitmap& bitmap, const std::vector<uint8_t>& data) {
+    TJPEGImage jpeg;
+    jpeg.LoadFromMemory(data, "photo.jpg");
+    bitmap.Assign(jpeg);
+}
+
+int BitCountOf(TBitmap& bitmap) {
+    DIBSECTION ds{};
+    GetObject(bitmap.Handle(), sizeof ds, &ds);
+    return ds.dsBmih.biBitCount;
+}
+
+std::string ErrorOf(const std::vector<uint8_t>& data) {
+    try {
+        TJPEGImage jpeg;
+        jpeg.LoadFromMemory(data, "photo.jpg");
+    } catch (const EImageError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+struct TColourCase {
+    const char* Name;
+    bool Progressive;
+    bool Arithmetic;
+};
+
+TEST(JpegColour, DecodesToRowsOfBlueGreenRed) {
+    const TColourCase cases[] = {
+        {"baseline", false, false}, {"progressive", true, false}, {"arithmetic", false, true}};
+    for (const TColourCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TJpegFile file = ColourFile();
+        file.Progressive = c.Progressive;
+        file.Arithmetic = c.Arithmetic;
+        TBitmap bitmap;
+        Decode(bitmap, WriteJpeg(file));
+        ASSERT_EQ(bitmap.Width(), 24);
+        ASSERT_EQ(bitmap.Height(), 16);
+        EXPECT_EQ(BitCountOf(bitmap), 24);
+        EXPECT_EQ(bitmap.PixelFormat(), pf24bit);
+        const auto pitch = reinterpret_cast<intptr_t>(bitmap.ScanLine(1)) -
+                           reinterpret_cast<intptr_t>(bitmap.ScanLine(0));
+        EXPECT_EQ(pitch, 72);  // top-down
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 24; ++x) {
+                const uint8_t* p = bitmap.ScanLine(y) + 3 * x;
+                const auto want = BlockColour(x, y);
+                ASSERT_EQ(p[0], want[2]) << x << "," << y;  // blue
+                ASSERT_EQ(p[1], want[1]) << x << "," << y;
+                ASSERT_EQ(p[2], want[0]) << x << "," << y;  // red
+            }
+        }
+    }
+}
+
+TEST(JpegColour, YCbCrWithSubsamplingComesCloseToTheColours) {
+    TJpegFile file = ColourFile();
+    file.KeepRgb = false;  // YCbCr, chroma at half resolution
+    file.Width = 32;
+    file.Pixel = [](int x, int y) { return BlockColours[(x / 16 + 2 * (y / 16)) % 6]; };
+    TBitmap bitmap;
+    Decode(bitmap, WriteJpeg(file));
+    // Upsampling blends the chroma of neighbouring blocks near their edges; look inside.
+    for (int y = 2; y < 14; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            if (x % 16 < 2 || x % 16 > 13) continue;
+            const uint8_t* p = bitmap.ScanLine(y) + 3 * x;
+            const auto want = file.Pixel(x, y);
+            EXPECT_NEAR(p[0], want[2], 3);
+            EXPECT_NEAR(p[1], want[1], 3);
+            EXPECT_NEAR(p[2], want[0], 3);
+        }
+    }
+}
+
+TEST(JpegGray, DecodesToEightBitsWithAGrayTable) {
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        TJpegFile file = GrayFile();
+        file.Progressive = progressive;
+        TBitmap bitmap;
+        Decode(bitmap, WriteJpeg(file));
+        EXPECT_EQ(BitCountOf(bitmap), 8);
+        std::array<PALETTEENTRY, 256> table{};
+        ASSERT_EQ(GetPaletteEntries(bitmap.Palette(), 0, 256, table.data()), 256u);
+        for (int i : {0, 1, 128, 255}) {
+            EXPECT_EQ(table[i].peRed, i);
+            EXPECT_EQ(table[i].peGreen, i);
+            EXPECT_EQ(table[i].peBlue, i);
+        }
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 24; ++x) ASSERT_EQ(bitmap.ScanLine(y)[x], BlockGray(x, y)[0]);
+        }
+    }
+}
+
+// A progressive gray script of Count scans that libjpeg's encoder accepts: the DC scan (split in
+// two when Count is odd) and single-coefficient AC scans, refined as often as needed.
+std::vector<TJpegScan> ScanScript(int count) {
+    std::vector<TJpegScan> scans;
+    if (count % 2 == 1) {
+        scans.push_back({0, 0, 0, 0, 1});
+        scans.push_back({0, 0, 0, 1, 0});
+        --count;
+    } else {
+        scans.push_back({0, 0, 0, 0, 0});
+    }
+    --count;
+    // count AC scans: bands 1..63 first at Al = passes, then refined down to 0.
+    const int passes = (count + 62) / 63;
+    for (int pass = 0; pass < passes && count > 0; ++pass) {
+        for (int k = 1; k <= 63 && count > 0; ++k, --count) {
+            const int al = passes - 1 - pass;
+            scans.push_back({0, k, k, pass == 0 ? 0 : al + 1, al});
+        }
+    }
+    return scans;
+}
+
+TEST(JpegLimits, ScansBeyondTheLimitAreRefused) {
+    struct TCase {
+        int Scans;
+        bool Accepted;
+    };
+    for (const TCase c : {TCase{10, true}, TCase{JpegMaxScans, true},
+                          TCase{JpegMaxScans + 1, false}, TCase{300, false}}) {
+        SCOPED_TRACE(c.Scans);
+        TJpegFile file = GrayFile();
+        file.Scans = ScanScript(c.Scans);
+        ASSERT_EQ(file.Scans.size(), size_t(c.Scans));
+        const std::vector<uint8_t> data = WriteJpeg(file);
+        if (c.Accepted) {
+            TBitmap bitmap;
+            Decode(bitmap, data);
+            EXPECT_EQ(bitmap.ScanLine(9)[17], BlockGray(17, 9)[0]);
+        } else {
+            EXPECT_EQ(ErrorOf(data),
+                      "photo.jpg: has more than 64 scans, more than a JPEG picture needs");
+        }
+    }
+}
+
+// Offset of the first byte of compressed data: after the start-of-scan header.
+size_t ScanData(const std::vector<uint8_t>& data) {
+    for (size_t i = 2; i + 3 < data.size(); ++i) {
+        if (data[i] == 0xFF && data[i + 1] == 0xDA) return i + 2 + (data[i + 2] << 8 | data[i + 3]);
+    }
+    return 0;
+}
+
+TEST(JpegErrors, DamagedAndUnsupportedFilesAreRefused) {
+    const std::vector<uint8_t> good = WriteJpeg(ColourFile());
+    const size_t scan = ScanData(good);
+    ASSERT_GT(scan, 0u);
+    TJpegFile cmyk = ColourFile();
+    cmyk.KeepRgb = false;
+    cmyk.Components = 4;
+    cmyk.Pixel = [](int, int) { return std::array<uint8_t, 4>{10, 20, 30, 40}; };
+    std::vector<uint8_t> garbled = good;
+    garbled.insert(garbled.begin() + static_cast<ptrdiff_t>(scan) + 20, {0xFF, 0xD0});
+    std::vector<uint8_t> tooWide = good;
+    PatchJpegSize(tooWide, 16385, 1);
+    struct TCase {
+        const char* Name;
+        std::vector<uint8_t> Data;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {"empty", {}, "photo.jpg: premature end of JPEG file"},
+        {"a BMP file", {'B', 'M', 0, 0, 0, 0}, "photo.jpg: not a JPEG file: starts with 0x42 0x4d"},
+        {"header only",
+         std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(scan)),
+         "photo.jpg: premature end of JPEG file"},
+        {"data cut short", std::vector<uint8_t>(good.begin(), good.end() - 40),
+         "photo.jpg: premature end of JPEG file"},
+        {"end marker missing", std::vector<uint8_t>(good.begin(), good.end() - 2),
+         "photo.jpg: premature end of JPEG file"},
+        {"a marker inside the data", garbled,
+         "photo.jpg: corrupt JPEG data: premature end of data segment"},
+        {"CMYK", WriteJpeg(cmyk), "photo.jpg: is a CMYK JPEG picture, which is not supported"},
+        {"a side beyond the limit", tooWide,
+         "photo.jpg: picture of 16385 x 1 pixels is larger than the 16384 x 16384 pixels allowed"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ErrorOf(c.Data), c.Message);
+    }
+}
+
+// A file that declares a huge picture but holds little data ends early, long before the memory
+// of the whole picture is taken.
+TEST(JpegLimits, AHugePictureWithLittleDataIsRefused) {
+    TJpegFile noisy;
+    noisy.Width = 64;
+    noisy.Height = 64;
+    noisy.KeepRgb = true;
+    noisy.Pixel = Noise;
+    std::vector<uint8_t> baseline = WriteJpeg(noisy);
+    ASSERT_GT(baseline.size() * JpegMaxPixelsPerByte, 2000u * 2000u);
+    PatchJpegSize(baseline, 2000, 2000);
+    EXPECT_EQ(ErrorOf(baseline), "photo.jpg: corrupt JPEG data: premature end of data segment");
+
+    // Arithmetic coding goes on without data once it meets the end marker, so a small file is
+    // refused by its size before decoding.
+    TJpegFile flat = GrayFile();
+    flat.Arithmetic = true;
+    std::vector<uint8_t> tiny = WriteJpeg(flat);
+    PatchJpegSize(tiny, 16384, 16384);
+    EXPECT_EQ(ErrorOf(tiny), "photo.jpg: " + std::to_string(tiny.size()) +
+                                 " bytes cannot hold a JPEG picture of 16384 x 16384 pixels");
+}
+
+TEST(JpegLimits, AProgressivePictureNeedingTooMuchMemoryIsRefused) {
+    // Progressive decoding keeps every coefficient: 8192 x 8192 pixels of three full-resolution
+    // components take 384 MiB.
+    TJpegFile noisy;
+    noisy.Width = 256;
+    noisy.Height = 256;
+    noisy.KeepRgb = true;
+    noisy.Progressive = true;
+    noisy.Pixel = Noise;
+    std::vector<uint8_t> data = WriteJpeg(noisy);
+    ASSERT_GT(data.size() * JpegMaxPixelsPerByte, 8192u * 8192u);
+    PatchJpegSize(data, 8192, 8192);
+    EXPECT_EQ(
+        ErrorOf(data),
+        "photo.jpg: decoding needs more than the 256 MiB of memory allowed for a JPEG picture");
+}
+
+TEST(JpegFiles, LoadFromFileNamesTheFileInItsErrors) {
+    TJPEGImage jpeg;
+    try {
+        jpeg.LoadFromFile("/nonexistent/photo.jpg");
+        ADD_FAILURE() << "no error";
+    } catch (const EImageError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "/nonexistent/photo.jpg: cannot be opened: No such file or directory");
+    }
+    EXPECT_TRUE(jpeg.Empty());
+}
+
+}  // namespace
