@@ -1,0 +1,80 @@
+#pragma once
+// Vertex attributes (texel coordinates, colour channels) interpolated across a triangle as affine
+// functions of the pixel centre, held in fixed point with 32 fractional bits. The value at a pixel
+// depends only on the plane and the pixel, never on where a span starts, so every path that draws
+// a pixel sees the same value.
+#include <cmath>
+#include <cstdint>
+
+namespace soft3d {
+
+inline constexpr int kPlaneFractionBits = 32;
+
+struct TPlane {
+    int64_t C = 0;   // value at pixel (0, 0)
+    int64_t Dx = 0;  // change per pixel to the right
+    int64_t Dy = 0;  // change per pixel down
+
+    // Computed modulo 2^64: values far outside the texture or colour range wrap instead of
+    // overflowing; only values that matter stay exact.
+    int64_t At(int32_t x, int32_t y) const {
+        return static_cast<int64_t>(static_cast<uint64_t>(C) +
+                                    static_cast<uint64_t>(Dx) * static_cast<uint64_t>(int64_t{x}) +
+                                    static_cast<uint64_t>(Dy) * static_cast<uint64_t>(int64_t{y}));
+    }
+    static int64_t Step(int64_t v, int64_t d) {
+        return static_cast<int64_t>(static_cast<uint64_t>(v) + static_cast<uint64_t>(d));
+    }
+    friend bool operator==(const TPlane&, const TPlane&) = default;
+};
+
+// v x 2^32 rounded, saturated to +-2^62 (NaN gives 0).
+inline int64_t ToPlaneFixed(double v) {
+    constexpr double kScale = 4294967296.0;
+    constexpr double kLimit = 4611686018427387904.0;  // 2^62
+    const double scaled = v * kScale;
+    if (!(scaled == scaled)) return 0;
+    if (scaled >= kLimit) return int64_t{1} << 62;
+    if (scaled <= -kLimit) return -(int64_t{1} << 62);
+    return static_cast<int64_t>(std::nearbyint(scaled));
+}
+
+// The positions of a triangle's three vertices in pixels, from which its planes are made.
+struct TPlaneFrame {
+    double X0, Y0;
+    double D1x, D1y, D2x, D2y;  // vertex 1 and vertex 2 relative to vertex 0
+    double InvDet;
+};
+
+inline TPlaneFrame MakePlaneFrame(double x0, double y0, double x1, double y1, double x2,
+                                  double y2) {
+    TPlaneFrame f{x0, y0, x1 - x0, y1 - y0, x2 - x0, y2 - y0, 0.0};
+    f.InvDet = 1.0 / (f.D1x * f.D2y - f.D2x * f.D1y);
+    return f;
+}
+
+// The plane through the values a0, a1, a2 at the frame's three vertices.
+inline TPlane MakePlane(const TPlaneFrame& f, double a0, double a1, double a2) {
+    const double e1 = a1 - a0;
+    const double e2 = a2 - a0;
+    const double dx = (e1 * f.D2y - e2 * f.D1y) * f.InvDet;
+    const double dy = (e2 * f.D1x - e1 * f.D2x) * f.InvDet;
+    const double c = a0 - dx * f.X0 - dy * f.Y0;
+    return TPlane{ToPlaneFixed(c), ToPlaneFixed(dx), ToPlaneFixed(dy)};
+}
+
+// A constant plane.
+inline TPlane ConstantPlane(double a) { return TPlane{ToPlaneFixed(a), 0, 0}; }
+
+// A plane value rounded to 1/256 (texel coordinates for the sampler).
+inline int64_t RoundTo256ths(int64_t v) {
+    return static_cast<int64_t>(static_cast<uint64_t>(v) + (uint64_t{1} << 23)) >> 24;
+}
+
+// A plane value rounded to a whole 8-bit colour channel.
+inline uint32_t RoundToChannel(int64_t v) {
+    const int64_t r = static_cast<int64_t>(static_cast<uint64_t>(v) + (uint64_t{1} << 31)) >> 32;
+    return static_cast<uint32_t>(r < 0 ? 0 : r > 255 ? 255 : r);
+}
+
+}  // namespace soft3d

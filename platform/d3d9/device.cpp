@@ -1,0 +1,197 @@
+#include "platform/d3d9/device.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/d3d9/draw_primitives.h"
+#include "platform/d3d9/pixel_format.h"
+#include "platform/d3d9/software_adapter.h"
+#include "platform/d3d9/texture.h"
+#include "platform/windows/window.h"
+
+namespace soft3d {
+
+namespace {
+
+// The most triangles one draw may ask for, as the caps of small cards reported it.
+constexpr UINT kMaxPrimitiveCount = 0xFFFFF;
+constexpr UINT kDefaultRefreshRate = 60;
+
+}  // namespace
+
+TSoftwareDevice::TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow,
+                                 const D3DPRESENT_PARAMETERS& params)
+    : adapter_(ComRef<IDirect3D9>::Retain(adapter)),
+      focusWindow_(focusWindow),
+      params_(params),
+      states_(DefaultDeviceStates(params.EnableAutoDepthStencil != FALSE)) {
+    backBuffer_.Allocate(params.BackBufferFormat, static_cast<int32_t>(params.BackBufferWidth),
+                         static_cast<int32_t>(params.BackBufferHeight));
+}
+
+ULONG TSoftwareDevice::AddRef() { return ++refs_; }
+
+ULONG TSoftwareDevice::Release() {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT TSoftwareDevice::GetDeviceCaps(D3DCAPS9* pCaps) {
+    if (pCaps == nullptr) return D3DERR_INVALIDCALL;
+    *pCaps = D3DCAPS9{};
+    pCaps->DeviceType = D3DDEVTYPE_HAL;
+    pCaps->AdapterOrdinal = D3DADAPTER_DEFAULT;
+    pCaps->TextureCaps = SoftwareTextureCaps();
+    pCaps->MaxTextureWidth = kMaxSurfaceSide;
+    pCaps->MaxTextureHeight = kMaxSurfaceSide;
+    pCaps->MaxTextureAspectRatio = kMaxSurfaceSide;
+    pCaps->MaxAnisotropy = 1;
+    pCaps->MaxVertexW = 1.0f;
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) {
+    if (iSwapChain != 0 || pMode == nullptr) return D3DERR_INVALIDCALL;
+    // Full screen the display takes the back buffer's mode. A windowed device reports the desktop
+    // as the size of its back buffer in the desktop format.
+    pMode->Width = params_.BackBufferWidth;
+    pMode->Height = params_.BackBufferHeight;
+    pMode->Format = params_.Windowed ? kDesktopFormat : params_.BackBufferFormat;
+    pMode->RefreshRate = !params_.Windowed && params_.FullScreen_RefreshRateInHz != 0
+                             ? params_.FullScreen_RefreshRateInHz
+                             : kDefaultRefreshRate;
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
+    if (State >= kRenderStateCount) return D3DERR_INVALIDCALL;
+    if (states_.Render[State] != Value) {
+        states_.Render[State] = Value;
+        pipelineDirty_ = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
+                                              DWORD Value) {
+    if (Stage >= kStageCount || Type >= kStageStateCount) return D3DERR_INVALIDCALL;
+    if (states_.Stage[Stage][Type] != Value) {
+        states_.Stage[Stage][Type] = Value;
+        if (Stage == 0) pipelineDirty_ = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) {
+    if (Sampler >= kSamplerCount || Type >= kSamplerStateCount) return D3DERR_INVALIDCALL;
+    if (states_.Sampler[Sampler][Type] != Value) {
+        states_.Sampler[Sampler][Type] = Value;
+        if (Sampler == 0) pipelineDirty_ = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) {
+    if (Stage >= textures_.size()) return D3DERR_INVALIDCALL;
+    if (pTexture != nullptr && dynamic_cast<TSoftwareTexture*>(pTexture) == nullptr)
+        return D3DERR_INVALIDCALL;  // a texture of another device kind
+    if (textures_[Stage].Get() == pTexture) return D3D_OK;
+    textures_[Stage] = ComRef<IDirect3DBaseTexture9>::Retain(pTexture);
+    if (Stage == 0) pipelineDirty_ = true;
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::SetFVF(DWORD FVF) {
+    if (fvf_ != FVF) {
+        fvf_ = FVF;
+        pipelineDirty_ = true;
+    }
+    return D3D_OK;
+}
+
+void TSoftwareDevice::RebuildPipeline() {
+    pipeline_ = BuildPipeline(states_, fvf_, static_cast<TSoftwareTexture*>(textures_[0].Get()));
+    pipelineDirty_ = false;
+}
+
+HRESULT TSoftwareDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
+                                         const void* pVertexStreamZeroData,
+                                         UINT VertexStreamZeroStride) {
+    if (pVertexStreamZeroData == nullptr) return D3DERR_INVALIDCALL;
+    if (PrimitiveType != D3DPT_TRIANGLEFAN && PrimitiveType != D3DPT_TRIANGLELIST)
+        return D3DERR_INVALIDCALL;
+    if (PrimitiveCount > kMaxPrimitiveCount) return D3DERR_INVALIDCALL;
+    if (pipelineDirty_) RebuildPipeline();
+    if (!pipeline_.LayoutValid || VertexStreamZeroStride != pipeline_.Stride)
+        return D3DERR_INVALIDCALL;
+    DrawTriangles(pipeline_, backBuffer_, fastPaths_, PrimitiveType, PrimitiveCount,
+                  static_cast<const uint8_t*>(pVertexStreamZeroData));
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color,
+                               float /*Z*/, DWORD /*Stencil*/) {
+    if ((Count == 0) != (pRects == nullptr)) return D3DERR_INVALIDCALL;
+    // Only the render target exists: no depth or stencil buffer to clear.
+    if (Flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
+    const int32_t w = backBuffer_.Width, h = backBuffer_.Height;
+    if (Count == 0) {
+        backBuffer_.Fill(0, 0, w, h, Color);
+        return D3D_OK;
+    }
+    for (DWORD i = 0; i < Count; ++i) {
+        const D3DRECT& r = pRects[i];
+        backBuffer_.Fill(std::clamp<LONG>(r.x1, 0, w), std::clamp<LONG>(r.y1, 0, h),
+                         std::clamp<LONG>(r.x2, 0, w), std::clamp<LONG>(r.y2, 0, h), Color);
+    }
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::BeginScene() {
+    if (inScene_) return D3DERR_INVALIDCALL;
+    inScene_ = true;
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::EndScene() {
+    if (!inScene_) return D3DERR_INVALIDCALL;
+    inScene_ = false;
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::Present(const RECT* pSourceRect, const RECT* pDestRect,
+                                 HWND hDestWindowOverride, const RGNDATA* pDirtyRegion) {
+    // The whole back buffer goes to the whole client area; partial presents are not offered.
+    if (pSourceRect != nullptr || pDestRect != nullptr || pDirtyRegion != nullptr)
+        return D3DERR_INVALIDCALL;
+    HWND window = hDestWindowOverride;
+    if (window == nullptr) window = params_.hDeviceWindow;
+    if (window == nullptr) window = focusWindow_;
+    if (window == nullptr) return D3DERR_INVALIDCALL;
+    const bool shown =
+        window->PresentFrame(backBuffer_.Pixels.data(), backBuffer_.Width, backBuffer_.Height,
+                             backBuffer_.Pitch, backBuffer_.Format);
+    return shown ? D3D_OK : E_FAIL;
+}
+
+HRESULT TSoftwareDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
+                                       D3DFORMAT Format, D3DPOOL Pool,
+                                       IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) {
+    if (ppTexture == nullptr) return D3DERR_INVALIDCALL;
+    *ppTexture = nullptr;
+    if (pSharedHandle != nullptr || Usage != 0 || Pool != D3DPOOL_MANAGED)
+        return D3DERR_INVALIDCALL;
+    if (Format != D3DFMT_A8R8G8B8 && Format != D3DFMT_X8R8G8B8) return D3DERR_INVALIDCALL;
+    if (Width == 0 || Height == 0 || Width > kMaxSurfaceSide || Height > kMaxSurfaceSide)
+        return D3DERR_INVALIDCALL;
+    if (Levels > TSoftwareTexture::FullChainLength(Width, Height)) return D3DERR_INVALIDCALL;
+    try {
+        *ppTexture = new TSoftwareTexture(Width, Height, Levels, Format);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return D3D_OK;
+}
+
+}  // namespace soft3d

@@ -1,0 +1,116 @@
+#pragma once
+// What happens to one pixel after its texel and diffuse colour are known: texture stage 0, the
+// alpha test on the exact stage alpha, and the blend with the back buffer.
+#include <cstdint>
+
+#include "platform/d3d9/colour_math.h"
+#include "platform/d3d9/pipeline.h"
+
+namespace soft3d {
+
+// The output of texture stage 0 before rounding: each channel 255 x its exact value, 0 to 65025.
+struct TStageResult {
+    uint32_t A, R, G, B;
+};
+
+inline uint32_t ArgSourceValue(const TStageArg& a, uint32_t texel, uint32_t diffuse) {
+    switch (a.Source) {
+        case TArgSource::Diffuse: return diffuse;
+        case TArgSource::Texture: return texel;
+        default: return a.Constant;
+    }
+}
+
+inline uint32_t ArgColor(const TStageArg& a, uint32_t texel, uint32_t diffuse) {
+    uint32_t v = ArgSourceValue(a, texel, diffuse);
+    if (a.AlphaReplicate) v = (v >> 24) * 0x01010101u;
+    return a.Complement ? ~v : v;
+}
+
+inline uint32_t ArgAlpha(const TStageArg& a, uint32_t texel, uint32_t diffuse) {
+    const uint32_t v = ArgSourceValue(a, texel, diffuse) >> 24;
+    return a.Complement ? 255 - v : v;
+}
+
+// One channel of a stage operation on two 8-bit arguments, 255-scaled.
+inline uint32_t StageChannel(uint32_t op, uint32_t x, uint32_t y) {
+    constexpr uint32_t kMax = 255 * 255;
+    switch (op) {
+        case D3DTOP_SELECTARG1: return x * 255;
+        case D3DTOP_SELECTARG2: return y * 255;
+        case D3DTOP_MODULATE: return x * y;
+        case D3DTOP_MODULATE2X: return std::min(kMax, 2 * x * y);
+        case D3DTOP_MODULATE4X: return std::min(kMax, 4 * x * y);
+        default: return std::min(kMax, (x + y) * 255);  // D3DTOP_ADD
+    }
+}
+
+inline TStageResult CombineStage(const TPipeline& p, uint32_t texel, uint32_t diffuse) {
+    const uint32_t c1 = ArgColor(p.Color.Arg1, texel, diffuse);
+    const uint32_t c2 = ArgColor(p.Color.Arg2, texel, diffuse);
+    const uint32_t a1 = ArgAlpha(p.Alpha.Arg1, texel, diffuse);
+    const uint32_t a2 = ArgAlpha(p.Alpha.Arg2, texel, diffuse);
+    return TStageResult{StageChannel(p.Alpha.Op, a1, a2),
+                        StageChannel(p.Color.Op, ChannelR(c1), ChannelR(c2)),
+                        StageChannel(p.Color.Op, ChannelG(c1), ChannelG(c2)),
+                        StageChannel(p.Color.Op, ChannelB(c1), ChannelB(c2))};
+}
+
+inline uint32_t StageResultArgb(const TStageResult& r) {
+    return MakeArgb(Div255(r.A), Div255(r.R), Div255(r.G), Div255(r.B));
+}
+
+// The alpha test compares the exact stage alpha with ALPHAREF, both 255-scaled.
+inline bool AlphaTestPasses(uint32_t func, uint32_t alpha255, uint32_t ref255) {
+    switch (func) {
+        case D3DCMP_NEVER: return false;
+        case D3DCMP_LESS: return alpha255 < ref255;
+        case D3DCMP_EQUAL: return alpha255 == ref255;
+        case D3DCMP_LESSEQUAL: return alpha255 <= ref255;
+        case D3DCMP_GREATER: return alpha255 > ref255;
+        case D3DCMP_NOTEQUAL: return alpha255 != ref255;
+        case D3DCMP_GREATEREQUAL: return alpha255 >= ref255;
+        default: return true;  // D3DCMP_ALWAYS and codes without a meaning
+    }
+}
+
+// A blend factor as an ARGB value of 8-bit channel factors. The back buffers have no alpha, so the
+// destination alpha is 255. isSource picks the default of codes without a meaning (ONE for the
+// source, ZERO for the destination).
+inline uint32_t BlendFactor(uint32_t code, uint32_t src, uint32_t dst, bool isSource) {
+    const uint32_t srcAlpha = (src >> 24) * 0x01010101u;
+    switch (code) {
+        case D3DBLEND_ZERO: return 0;
+        case D3DBLEND_ONE: return 0xFFFFFFFFu;
+        case D3DBLEND_SRCCOLOR: return src;
+        case D3DBLEND_INVSRCCOLOR: return ~src;
+        case D3DBLEND_SRCALPHA: return srcAlpha;
+        case D3DBLEND_INVSRCALPHA: return ~srcAlpha;
+        case D3DBLEND_DESTALPHA: return 0xFFFFFFFFu;
+        case D3DBLEND_INVDESTALPHA: return 0;
+        case D3DBLEND_DESTCOLOR: return dst | 0xFF000000u;
+        case D3DBLEND_INVDESTCOLOR: return ~dst & 0x00FFFFFFu;
+        default: return isSource ? 0xFFFFFFFFu : 0;
+    }
+}
+
+// min(255, round(s x fs / 255) + round(d x fd / 255)) per colour channel; the result is opaque.
+inline uint32_t BlendPixel(const TPipeline& p, uint32_t src, uint32_t dst) {
+    const uint32_t fs = BlendFactor(p.SrcBlend, src, dst, true);
+    const uint32_t fd = BlendFactor(p.DestBlend, src, dst, false);
+    return MakeArgb(255, BlendChannel(ChannelR(src), ChannelR(fs), ChannelR(dst), ChannelR(fd)),
+                    BlendChannel(ChannelG(src), ChannelG(fs), ChannelG(dst), ChannelG(fd)),
+                    BlendChannel(ChannelB(src), ChannelB(fs), ChannelB(dst), ChannelB(fd)));
+}
+
+// True when the blend result does not depend on the destination: no factor reads it and the
+// destination factor is zero in every colour channel.
+inline bool BlendIgnoresDestination(const TPipeline& p, uint32_t src) {
+    const auto readsDest = [](uint32_t code) {
+        return code == D3DBLEND_DESTCOLOR || code == D3DBLEND_INVDESTCOLOR;
+    };
+    if (readsDest(p.SrcBlend) || readsDest(p.DestBlend)) return false;
+    return (BlendFactor(p.DestBlend, src, 0, false) & 0x00FFFFFFu) == 0;
+}
+
+}  // namespace soft3d

@@ -1,0 +1,63 @@
+#include "platform/d3d9/software_device.h"
+
+#include "platform/d3d9/device.h"
+#include "platform/d3d9/pixel_format.h"
+#include "platform/d3d9/software_adapter.h"
+#include "platform/d3d9/texture.h"
+
+namespace {
+
+DWORD gTextureCaps = D3DPTEXTURECAPS_POW2;
+
+}  // namespace
+
+namespace soft3d {
+
+DWORD SoftwareTextureCaps() { return gTextureCaps; }
+
+}  // namespace soft3d
+
+uint32_t TSoftwareBackBuffer::Raw(int32_t x, int32_t y) const {
+    const uint8_t* row = Pixels + static_cast<size_t>(y) * static_cast<size_t>(Pitch);
+    const int32_t bytes = soft3d::TargetBytesPerPixel(Format);
+    return bytes == 2 ? soft3d::Load16(row + x * 2) : soft3d::Load32(row + x * 4);
+}
+
+uint32_t TSoftwareBackBuffer::Argb(int32_t x, int32_t y) const {
+    return soft3d::UnpackTarget(Format, Raw(x, y));
+}
+
+bool GetSoftwareBackBuffer(IDirect3DDevice9* device, TSoftwareBackBuffer* backBuffer) {
+    auto* soft = dynamic_cast<soft3d::TSoftwareDevice*>(device);
+    if (soft == nullptr || backBuffer == nullptr) return false;
+    const soft3d::TSurface& s = soft->BackBuffer();
+    *backBuffer = TSoftwareBackBuffer{s.Format, s.Width, s.Height, s.Pitch, s.Pixels.data()};
+    return true;
+}
+
+UINT GetSoftwareTextureLevelCount(IDirect3DBaseTexture9* texture) {
+    auto* soft = dynamic_cast<soft3d::TSoftwareTexture*>(texture);
+    return soft == nullptr ? 0 : soft->LevelCount();
+}
+
+bool GetSoftwareTextureLevelSize(IDirect3DBaseTexture9* texture, UINT level, UINT* width,
+                                 UINT* height) {
+    auto* soft = dynamic_cast<soft3d::TSoftwareTexture*>(texture);
+    if (soft == nullptr || level >= soft->LevelCount()) return false;
+    if (width != nullptr) *width = soft->LevelWidth(level);
+    if (height != nullptr) *height = soft->LevelHeight(level);
+    return true;
+}
+
+DWORD SetSoftwareTextureCaps(DWORD textureCaps) {
+    const DWORD previous = gTextureCaps;
+    gTextureCaps = textureCaps;
+    return previous;
+}
+
+bool SetSoftwareFastPaths(IDirect3DDevice9* device, bool enabled) {
+    auto* soft = dynamic_cast<soft3d::TSoftwareDevice*>(device);
+    if (soft == nullptr) return false;
+    soft->SetFastPaths(enabled);
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What tests and tools may see of the software Direct3D 9 behind the interfaces: the back buffer
+// of a device, the levels of a texture, the TextureCaps the adapter reports, and a switch that
+// sends every triangle through the general drawing path.
+#include <cstdint>
+
+#include "platform/d3d9/d3d9.h"
+
+// A read-only view of a device's back buffer. Format is D3DFMT_R5G6B5, D3DFMT_X1R5G5B5 or
+// D3DFMT_X8R8G8B8; row y starts at Pixels + y * Pitch. Valid until the device is released.
+struct TSoftwareBackBuffer {
+    D3DFORMAT Format = D3DFMT_UNKNOWN;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Pitch = 0;
+    const uint8_t* Pixels = nullptr;
+
+    // The pixel at (x, y) as 0xFFRRGGBB, 5- and 6-bit channels widened by repeating their top
+    // bits.
+    uint32_t Argb(int32_t x, int32_t y) const;
+    // The pixel at (x, y) as stored (16 or 32 bits).
+    uint32_t Raw(int32_t x, int32_t y) const;
+};
+
+// Fills *backBuffer for a device made by the software adapter; false for any other device.
+bool GetSoftwareBackBuffer(IDirect3DDevice9* device, TSoftwareBackBuffer* backBuffer);
+
+// The number of levels of a texture made by a software device; 0 for any other texture.
+UINT GetSoftwareTextureLevelCount(IDirect3DBaseTexture9* texture);
+// The size of one level; false when the texture is not a software one or the level does not
+// exist.
+bool GetSoftwareTextureLevelSize(IDirect3DBaseTexture9* texture, UINT level, UINT* width,
+                                 UINT* height);
+
+// Sets the TextureCaps that every software device reports from now on (D3DPTEXTURECAPS_POW2 at
+// start); returns the previous value.
+DWORD SetSoftwareTextureCaps(DWORD textureCaps);
+
+// With enabled false the device draws every triangle through its general per-pixel path instead
+// of the fast paths (same pixels, slower). False for a device that is not a software one.
+bool SetSoftwareFastPaths(IDirect3DDevice9* device, bool enabled);

@@ -1,0 +1,89 @@
+#include "platform/d3d9/texture.h"
+
+#include <algorithm>
+
+#include "platform/d3d9/pixel_format.h"
+
+namespace soft3d {
+
+TSoftwareTexture::TSoftwareTexture(UINT width, UINT height, UINT levels, D3DFORMAT format)
+    : format_(format) {
+    if (levels == 0) levels = FullChainLength(width, height);
+    levels_.resize(levels);
+    for (UINT i = 0; i < levels; ++i) {
+        TLevel& level = levels_[i];
+        level.Width = std::max<UINT>(1, width >> i);
+        level.Height = std::max<UINT>(1, height >> i);
+        level.Texels.assign(static_cast<size_t>(level.Width) * level.Height, 0);
+    }
+}
+
+UINT TSoftwareTexture::FullChainLength(UINT width, UINT height) {
+    UINT n = 1;
+    for (UINT side = std::max(width, height); side > 1; side >>= 1) ++n;
+    return n;
+}
+
+ULONG TSoftwareTexture::AddRef() { return ++refs_; }
+
+ULONG TSoftwareTexture::Release() {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT TSoftwareTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
+                                   DWORD /*Flags*/) {
+    if (pLockedRect == nullptr || Level >= levels_.size()) return D3DERR_INVALIDCALL;
+    TLevel& level = levels_[Level];
+    if (level.Locked) return D3DERR_INVALIDCALL;
+    RECT r{0, 0, static_cast<LONG>(level.Width), static_cast<LONG>(level.Height)};
+    if (pRect != nullptr) {
+        if (pRect->left < 0 || pRect->top < 0 || pRect->left >= pRect->right ||
+            pRect->top >= pRect->bottom || pRect->right > r.right || pRect->bottom > r.bottom)
+            return D3DERR_INVALIDCALL;
+        r = *pRect;
+    }
+    level.Locked = true;
+    pLockedRect->Pitch = static_cast<INT>(level.Width * 4);
+    pLockedRect->pBits =
+        level.Texels.data() + static_cast<size_t>(r.top) * level.Width + static_cast<size_t>(r.left);
+    return D3D_OK;
+}
+
+HRESULT TSoftwareTexture::UnlockRect(UINT Level) {
+    if (Level >= levels_.size() || !levels_[Level].Locked) return D3DERR_INVALIDCALL;
+    levels_[Level].Locked = false;
+    if (Level == 0) ++generation_;
+    return D3D_OK;
+}
+
+TTexelView TSoftwareTexture::Level0() const {
+    const TLevel& level = levels_[0];
+    return TTexelView{level.Texels.data(), static_cast<int32_t>(level.Width),
+                      static_cast<int32_t>(level.Height), format_ == D3DFMT_X8R8G8B8};
+}
+
+const uint8_t* TSoftwareTexture::ConvertedLevel0(D3DFORMAT target) {
+    const size_t slot = target == D3DFMT_R5G6B5 ? 0 : target == D3DFMT_X1R5G5B5 ? 1 : 2;
+    TConverted& c = converted_[slot];
+    if (c.Generation == generation_) return c.Pixels.data();
+
+    const TLevel& level = levels_[0];
+    const size_t count = level.Texels.size();
+    const size_t bytes = static_cast<size_t>(TargetBytesPerPixel(target));
+    c.Pixels.resize(count * bytes);
+    uint8_t* out = c.Pixels.data();
+    const uint32_t alpha = format_ == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t packed = PackTarget(target, level.Texels[i] | alpha);
+        if (bytes == 2)
+            Store16(out + i * 2, packed);
+        else
+            Store32(out + i * 4, packed);
+    }
+    c.Generation = generation_;
+    return c.Pixels.data();
+}
+
+}  // namespace soft3d

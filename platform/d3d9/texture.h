@@ -1,0 +1,66 @@
+#pragma once
+// The software texture: A8R8G8B8 or X8R8G8B8 texels in a chain of levels, each level locked and
+// unlocked on its own. Level 0 is what is drawn; a copy of it converted to a back-buffer format is
+// kept for the drawing of untinted 1:1 texels and rebuilt after level 0 changes.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/d3d9/d3d9.h"
+
+namespace soft3d {
+
+// Read access to the texels of level 0.
+struct TTexelView {
+    const uint32_t* Texels = nullptr;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool OpaqueAlpha = false;  // X8R8G8B8: every texel reads with alpha 255
+};
+
+class TSoftwareTexture final : public IDirect3DTexture9 {
+public:
+    // Levels 0 asks for the whole chain down to 1 x 1. Sizes and formats are checked by the caller.
+    TSoftwareTexture(UINT width, UINT height, UINT levels, D3DFORMAT format);
+
+    // The number of levels of the whole chain for this size (1 for 1 x 1).
+    static UINT FullChainLength(UINT width, UINT height);
+
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
+                     DWORD Flags) override;
+    HRESULT UnlockRect(UINT Level) override;
+
+    D3DFORMAT Format() const { return format_; }
+    UINT LevelCount() const { return static_cast<UINT>(levels_.size()); }
+    UINT LevelWidth(UINT level) const { return levels_[level].Width; }
+    UINT LevelHeight(UINT level) const { return levels_[level].Height; }
+
+    TTexelView Level0() const;
+    // Level 0 as packed pixels of a back-buffer format, Width pixels per row, rows one after the
+    // other. Converted when first asked for after level 0 was unlocked.
+    const uint8_t* ConvertedLevel0(D3DFORMAT target);
+
+private:
+    ~TSoftwareTexture() = default;
+
+    struct TLevel {
+        UINT Width = 0;
+        UINT Height = 0;
+        std::vector<uint32_t> Texels;
+        bool Locked = false;
+    };
+    struct TConverted {
+        uint64_t Generation = 0;  // 0: never converted
+        std::vector<uint8_t> Pixels;
+    };
+
+    ULONG refs_ = 1;
+    D3DFORMAT format_;
+    std::vector<TLevel> levels_;
+    uint64_t generation_ = 1;  // counts the unlocks of level 0
+    std::array<TConverted, 3> converted_;  // R5G6B5, X1R5G5B5, X8R8G8B8
+};
+
+}  // namespace soft3d
