@@ -41,7 +41,7 @@ void ReadUncompressed(TByteSource& source, const TBmpLayout& l, TDibPicture& p) 
     };
     if (available < needed) throw ends(available);
     AllocatePixels(p, source.Name());
-    const size_t got = source.ReadAt(l.PixelOffset, p.Bits);
+    const size_t got = source.ReadAt(l.PixelOffset, p.Bits.span());
     if (got < needed) throw ends(got);
 }
 
@@ -100,11 +100,11 @@ TDibPicture ReadBmp(TByteSource& Source) {
     p.Masks = l.Masks;
     if (l.TableEntries > 0) p.ColorTable = ReadColorTable(Source, l);
     if (l.Compression == BI_RLE8 || l.Compression == BI_RLE4) {
-        ReadRle(Source, l, p);
+        ReadRle(Source, l, p);  // checks the colours as it decodes them
     } else {
         ReadUncompressed(Source, l, p);
+        if (p.BitCount <= 8) CheckColorIndices(p, name);
     }
-    if (p.BitCount <= 8) CheckColorIndices(p, name);
     if (!IsPassedOnLayout(p)) p = ConvertTo32(p, name);
     return p;
 }

@@ -6,12 +6,22 @@
 
 namespace {
 
+std::string N(uint64_t v) {
+    return std::to_string(v);
+}
+
 // Writes colour indices into the rows of a bottom-up picture, counting rows from the bottom as
-// the codes do.
+// the codes do. Each index must name an entry of the colour table.
 class TIndexWriter {
   public:
-    explicit TIndexWriter(TDibPicture& p) : P(p), Four(p.BitCount == 4) {}
+    TIndexWriter(TDibPicture& p, const std::string& name)
+        : P(p), Name(name), Four(p.BitCount == 4), Entries(p.ColorTable.size()) {}
     void Put(int64_t x, int64_t y, uint8_t index) {
+        if (index >= Entries) {
+            throw EImageError(Name, "pixel (" + N(x) + ", " + N(P.Height - 1 - y) +
+                                        ") uses colour " + N(index) + " of a " + N(Entries) +
+                                        "-colour table");
+        }
         uint8_t* row = P.Bits.data() + static_cast<size_t>(y) * P.Stride;
         if (!Four) {
             row[x] = index;
@@ -24,12 +34,10 @@ class TIndexWriter {
 
   private:
     TDibPicture& P;
+    const std::string& Name;
     bool Four;
+    size_t Entries;
 };
-
-std::string N(uint64_t v) {
-    return std::to_string(v);
-}
 
 }  // namespace
 
@@ -45,7 +53,7 @@ void DecodeRle(std::span<const uint8_t> Data, uint64_t DataOffset, TDibPicture& 
     const bool four = Picture.BitCount == 4;
     const int64_t width = Picture.Width;
     const int64_t height = Picture.Height;
-    TIndexWriter out(Picture);
+    TIndexWriter out(Picture, Name);
     int64_t x = 0;
     int64_t y = 0;  // row counted from the bottom
     size_t i = 0;

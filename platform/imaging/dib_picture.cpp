@@ -1,7 +1,5 @@
 #include "platform/imaging/dib_picture.h"
 
-#include <new>
-
 #include "platform/imaging/image_error.h"
 
 size_t StrideOf(int32_t Width, int32_t BitCount) {
@@ -12,9 +10,7 @@ size_t StrideOf(int32_t Width, int32_t BitCount) {
 void AllocatePixels(TDibPicture& Picture, const std::string& Name) {
     Picture.Stride = StrideOf(Picture.Width, Picture.BitCount);
     const size_t bytes = Picture.Stride * static_cast<size_t>(Picture.Height);
-    try {
-        Picture.Bits.assign(bytes, 0);
-    } catch (const std::bad_alloc&) {
+    if (!Picture.Bits.Allocate(bytes)) {
         throw EImageError(Name, "not enough memory for a picture of " +
                                     std::to_string(Picture.Width) + " x " +
                                     std::to_string(Picture.Height) + " pixels (" +

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/imaging/gdi_objects.h"
+#include "platform/imaging/pixel_buffer.h"
 
 struct TColorMasks {
     uint32_t Red = 0;
@@ -31,7 +32,7 @@ struct TDibPicture {
     TColorMasks Masks;                     // 16 and 32 bits; Masks555, Masks565 or Masks888
     std::vector<PALETTEENTRY> ColorTable;  // up to 256 entries; 1, 4 and 8 bits
     size_t Stride = 0;                     // bytes per stored row
-    std::vector<uint8_t> Bits;             // the rows in storage order
+    TPixelBuffer Bits;                     // the rows in storage order
 
     // Address of row Row, row 0 being the top row of the picture; 0 <= Row < Height.
     uint8_t* Row(int32_t Row) { return Bits.data() + StorageRow(Row) * Stride; }

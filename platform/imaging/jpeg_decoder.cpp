@@ -11,7 +11,6 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "platform/imaging/image_error.h"
 #include "platform/imaging/image_limits.h"
@@ -173,14 +172,12 @@ bool ReserveRows(TJpegSession& s, TDibPicture& p, size_t rows) noexcept {
     if (needed <= p.Bits.size()) return true;
     const size_t total = p.Stride * static_cast<size_t>(p.Height);
     const size_t grown = std::min(total, std::max(needed, 2 * p.Bits.size()));
-    try {
-        p.Bits.resize(grown);
-        return true;
-    } catch (const std::bad_alloc&) {
+    if (!p.Bits.Resize(grown)) {
         std::snprintf(s.Message, sizeof s.Message,
                       "not enough memory for a picture of %d x %d pixels", p.Width, p.Height);
         return false;
     }
+    return true;
 }
 
 bool RunDecoder(TJpegSession& s, TDibPicture& p) {
