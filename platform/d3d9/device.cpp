@@ -125,7 +125,7 @@ HRESULT TSoftwareDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Pr
     if (pipelineDirty_) RebuildPipeline();
     if (!pipeline_.LayoutValid || VertexStreamZeroStride != pipeline_.Stride)
         return D3DERR_INVALIDCALL;
-    DrawTriangles(pipeline_, backBuffer_, fastPaths_, PrimitiveType, PrimitiveCount,
+    DrawTriangles(pipeline_, backBuffer_, fastPaths_, stats_, PrimitiveType, PrimitiveCount,
                   static_cast<const uint8_t*>(pVertexStreamZeroData));
     return D3D_OK;
 }
@@ -138,12 +138,16 @@ HRESULT TSoftwareDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, 
     const int32_t w = backBuffer_.Width, h = backBuffer_.Height;
     if (Count == 0) {
         backBuffer_.Fill(0, 0, w, h, Color);
+        stats_.ClearedPixels += static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
         return D3D_OK;
     }
     for (DWORD i = 0; i < Count; ++i) {
         const D3DRECT& r = pRects[i];
-        backBuffer_.Fill(std::clamp<LONG>(r.x1, 0, w), std::clamp<LONG>(r.y1, 0, h),
-                         std::clamp<LONG>(r.x2, 0, w), std::clamp<LONG>(r.y2, 0, h), Color);
+        const LONG x0 = std::clamp<LONG>(r.x1, 0, w), y0 = std::clamp<LONG>(r.y1, 0, h);
+        const LONG x1 = std::clamp<LONG>(r.x2, 0, w), y1 = std::clamp<LONG>(r.y2, 0, h);
+        backBuffer_.Fill(x0, y0, x1, y1, Color);
+        if (x0 < x1 && y0 < y1)
+            stats_.ClearedPixels += static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
     }
     return D3D_OK;
 }

@@ -7,6 +7,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device_states.h"
 #include "platform/d3d9/pipeline.h"
+#include "platform/d3d9/software_device.h"
 #include "platform/d3d9/surface.h"
 
 namespace soft3d {
@@ -40,6 +41,7 @@ public:
                           HANDLE* pSharedHandle) override;
 
     const TSurface& BackBuffer() const { return backBuffer_; }
+    const TSoftwareDrawStats& Stats() const { return stats_; }
     // Off: every triangle is drawn through the general per-pixel path (tests compare the two).
     void SetFastPaths(bool enabled) { fastPaths_ = enabled; }
 
@@ -59,6 +61,7 @@ private:
     bool pipelineDirty_ = true;
     bool inScene_ = false;
     bool fastPaths_ = true;
+    TSoftwareDrawStats stats_;
 };
 
 }  // namespace soft3d

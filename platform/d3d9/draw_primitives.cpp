@@ -50,8 +50,8 @@ bool IsAxisAlignedRect(const TSnapped q[4]) {
 
 class TDrawer {
 public:
-    TDrawer(const TPipeline& p, TSurface& target, bool fastPaths)
-        : p_(p), target_(target), fast_(fastPaths),
+    TDrawer(const TPipeline& p, TSurface& target, bool fastPaths, TSoftwareDrawStats& stats)
+        : p_(p), target_(target), stats_(stats), fast_(fastPaths),
           sampled_(p.ReadsTexture && p.Texture != nullptr) {
         if (sampled_) texels_ = p.Texture->Level0();
     }
@@ -147,16 +147,19 @@ private:
                 const int32_t bpp = target_.BytesPerPixel;
                 raster([&](int32_t y, int32_t x0, int32_t x1) {
                     FillRow(target_.At(x0, y), x1 - x0, packed, bpp);
+                    stats_.FilledPixels += static_cast<uint64_t>(x1 - x0);
                 });
             } else {
                 raster([&](int32_t y, int32_t x0, int32_t x1) {
                     BlendSpanSolid(p_, src, target_, y, x0, x1);
+                    stats_.BlendedSolidPixels += static_cast<uint64_t>(x1 - x0);
                 });
             }
             return;
         }
         raster([&](int32_t y, int32_t x0, int32_t x1) {
             ShadeSpanGeneral(sh, target_, y, x0, x1);
+            stats_.GeneralPixels += static_cast<uint64_t>(x1 - x0);
         });
     }
 
@@ -307,16 +310,20 @@ private:
         if (k + xa < 0 || k + xb >= tex.Width || m + ya < 0 || m + yb >= tex.Height) return false;
 
         const int32_t bpp = target_.BytesPerPixel;
-        const uint8_t* converted = p_.Texture->ConvertedLevel0(target_.Format);
         const size_t count = static_cast<size_t>(r.X1 - r.X0);
+        stats_.CopiedPixels += count * static_cast<size_t>(r.Y1 - r.Y0);
+        // Opaque texels all pass the alpha test or all fail it.
+        const bool masked = p_.AlphaTest && !tex.OpaqueAlpha;
+        if (p_.AlphaTest && tex.OpaqueAlpha &&
+            !AlphaTestPasses(p_.AlphaFunc, 255 * 255, p_.AlphaRef255))
+            return true;
+        const uint8_t* converted = p_.Texture->ConvertedLevel0(target_.Format);
         for (int32_t y = r.Y0; y < r.Y1; ++y) {
             const size_t first = static_cast<size_t>(m + y) * static_cast<size_t>(tex.Width) +
                                  static_cast<size_t>(k + xa);
             uint8_t* out = target_.At(xa, y);
             const uint8_t* in = converted + first * static_cast<size_t>(bpp);
-            if (!p_.AlphaTest || tex.OpaqueAlpha) {
-                if (p_.AlphaTest && !AlphaTestPasses(p_.AlphaFunc, 255 * 255, p_.AlphaRef255))
-                    return true;  // every texel is opaque and fails alike
+            if (!masked) {
                 std::memcpy(out, in, count * static_cast<size_t>(bpp));
                 continue;
             }
@@ -330,6 +337,7 @@ private:
 
     const TPipeline& p_;
     TSurface& target_;
+    TSoftwareDrawStats& stats_;
     const bool fast_;
     const bool sampled_;
     TTexelView texels_;
@@ -337,9 +345,9 @@ private:
 
 }  // namespace
 
-void DrawTriangles(const TPipeline& p, TSurface& target, bool fastPaths, D3DPRIMITIVETYPE type,
-                   uint32_t count, const uint8_t* vertices) {
-    TDrawer drawer(p, target, fastPaths);
+void DrawTriangles(const TPipeline& p, TSurface& target, bool fastPaths, TSoftwareDrawStats& stats,
+                   D3DPRIMITIVETYPE type, uint32_t count, const uint8_t* vertices) {
+    TDrawer drawer(p, target, fastPaths, stats);
     if (type == D3DPT_TRIANGLEFAN)
         drawer.DrawFan(vertices, count);
     else

@@ -55,6 +55,13 @@ DWORD SetSoftwareTextureCaps(DWORD textureCaps) {
     return previous;
 }
 
+bool GetSoftwareDrawStats(IDirect3DDevice9* device, TSoftwareDrawStats* stats) {
+    auto* soft = dynamic_cast<soft3d::TSoftwareDevice*>(device);
+    if (soft == nullptr || stats == nullptr) return false;
+    *stats = soft->Stats();
+    return true;
+}
+
 bool SetSoftwareFastPaths(IDirect3DDevice9* device, bool enabled) {
     auto* soft = dynamic_cast<soft3d::TSoftwareDevice*>(device);
     if (soft == nullptr) return false;

@@ -36,6 +36,18 @@ bool GetSoftwareTextureLevelSize(IDirect3DBaseTexture9* texture, UINT level, UIN
 // start); returns the previous value.
 DWORD SetSoftwareTextureCaps(DWORD textureCaps);
 
+// Pixels a device has visited since it was made, by the path that drew them. Spans count whole,
+// also where the alpha test then leaves pixels out.
+struct TSoftwareDrawStats {
+    uint64_t ClearedPixels = 0;       // Clear
+    uint64_t FilledPixels = 0;        // solid spans: one pre-packed value stored
+    uint64_t CopiedPixels = 0;        // 1:1 texel rows copied from the converted texture
+    uint64_t BlendedSolidPixels = 0;  // solid spans through the blend
+    uint64_t GeneralPixels = 0;       // the general per-pixel path
+};
+// False for a device that is not a software one.
+bool GetSoftwareDrawStats(IDirect3DDevice9* device, TSoftwareDrawStats* stats);
+
 // With enabled false the device draws every triangle through its general per-pixel path instead
 // of the fast paths (same pixels, slower). False for a device that is not a software one.
 bool SetSoftwareFastPaths(IDirect3DDevice9* device, bool enabled);

@@ -1,0 +1,275 @@
+// Which pixels a triangle or polygon covers: pixel centres, the top-left rule, shared edges,
+// coordinates far off the target, and culling.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "d3d_test_device.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kBlack = 0xFF000000u;
+
+std::vector<TXyzrhwColor> Polygon(const std::vector<std::pair<float, float>>& points,
+                                  uint32_t color = kWhite) {
+    std::vector<TXyzrhwColor> v;
+    for (auto [x, y] : points) v.push_back({x, y, 0.5f, 1.0f, color});
+    return v;
+}
+
+std::vector<TSubPixelPoint> Snapped(const std::vector<std::pair<float, float>>& points) {
+    std::vector<TSubPixelPoint> s;
+    for (auto [x, y] : points) s.push_back(SnapPoint(x, y));
+    return s;
+}
+
+// Draws the polygon white on black and compares every pixel with the per-pixel check.
+void ExpectCoverage(TTestDevice& d, const std::vector<std::pair<float, float>>& points) {
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    ASSERT_EQ(d.FillFan(Polygon(points)), D3D_OK);
+    const std::vector<TSubPixelPoint> poly = Snapped(points);
+    const TSoftwareBackBuffer bb = d.BackBuffer();
+    int64_t covered = 0;
+    for (int32_t y = 0; y < bb.Height; ++y)
+        for (int32_t x = 0; x < bb.Width; ++x) {
+            const bool expected = CentreCovered(poly, x, y);
+            covered += expected;
+            ASSERT_EQ(bb.Argb(x, y), expected ? kWhite : kBlack) << "pixel " << x << "," << y;
+        }
+    EXPECT_GT(covered, 0) << "the case covers no pixel at all";
+}
+
+class CoverageTest : public testing::TestWithParam<bool> {
+protected:
+    CoverageTest() : d(D3DFMT_X8R8G8B8, 64, 48) {
+        d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        SetSoftwareFastPaths(d.Get(), GetParam());
+    }
+    TTestDevice d;
+};
+
+TEST_P(CoverageTest, HalfPixelCornersCoverTheCentresInside) {
+    // Corners on .5 coordinates: no centre lies on an edge of the rectangles, so the covered
+    // pixels are exactly those with centres inside.
+    struct Case {
+        float x0, y0, x1, y1;
+        int32_t columns0, columns1, rows0, rows1;  // covered: columns [c0, c1), rows [r0, r1)
+    };
+    const Case cases[] = {
+        {1.5f, 2.5f, 5.5f, 4.5f, 2, 6, 3, 5},
+        {-0.5f, -0.5f, 23.5f, 23.5f, 0, 24, 0, 24},
+        {-10.5f, 40.5f, 3.5f, 60.5f, 0, 4, 41, 48},
+        {60.5f, 0.5f, 70.5f, 1.5f, 61, 64, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " .. " << c.x1 << "," << c.y1);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+        ASSERT_EQ(d.FillFan(Polygon({{c.x0, c.y0}, {c.x1, c.y0}, {c.x1, c.y1}, {c.x0, c.y1}})),
+                  D3D_OK);
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 64; ++x) {
+                const bool inside = x >= c.columns0 && x < c.columns1 && y >= c.rows0 && y < c.rows1;
+                ASSERT_EQ(d.Argb(x, y), inside ? kWhite : kBlack) << x << "," << y;
+            }
+    }
+    // Slanted quadrilaterals with .5 corners against the per-pixel check.
+    ExpectCoverage(d, {{10.5f, 2.5f}, {30.5f, 12.5f}, {20.5f, 40.5f}, {2.5f, 20.5f}});
+    ExpectCoverage(d, {{0.5f, 0.5f}, {40.5f, 0.5f}, {10.5f, 30.5f}});
+}
+
+TEST_P(CoverageTest, TopLeftRuleSplitsASquareFifteenAndTen) {
+    // The square from (0, 0) to (5, 5) split on its diagonal: 25 centres, those on the diagonal
+    // go to the triangle whose left edge it is.
+    const auto count = [&](const std::vector<std::pair<float, float>>& tri) {
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+        EXPECT_EQ(d.FillFan(Polygon(tri)), D3D_OK);
+        int n = 0;
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 64; ++x) n += d.Argb(x, y) == kWhite;
+        return n;
+    };
+    EXPECT_EQ(count({{0, 0}, {5, 0}, {5, 5}}), 15);
+    EXPECT_EQ(count({{0, 0}, {5, 5}, {0, 5}}), 10);
+    EXPECT_EQ(count({{0, 0}, {0, 5}, {5, 5}}), 10);  // the other winding
+    EXPECT_EQ(count({{0, 0}, {5, 0}, {5, 5}, {0, 5}}), 25);
+}
+
+// Adds 1 to every channel of every covered pixel: a pixel drawn twice shows 2.
+class OverlapTest : public CoverageTest {
+protected:
+    OverlapTest() {
+        d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+        d->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+    }
+    static constexpr uint32_t kOne = 0xFF010101u;
+
+    void ExpectEachPixelOnce(const std::vector<TSubPixelPoint>& polygon) {
+        const TSoftwareBackBuffer bb = d.BackBuffer();
+        int64_t covered = 0;
+        for (int32_t y = 0; y < bb.Height; ++y)
+            for (int32_t x = 0; x < bb.Width; ++x) {
+                const bool inside = CentreCovered(polygon, x, y);
+                covered += inside;
+                ASSERT_EQ(bb.Raw(x, y) & 0xFFFFFF, inside ? 0x010101u : 0u)
+                    << "pixel " << x << "," << y;
+            }
+        EXPECT_GT(covered, 0);
+    }
+};
+
+TEST_P(OverlapTest, FansDrawEveryPixelExactlyOnce) {
+    // Convex polygons with integer corners put many centres exactly on the shared edges.
+    const std::vector<std::vector<std::pair<float, float>>> polygons = {
+        {{0, 0}, {20, 0}, {20, 20}, {0, 20}},
+        {{32, 0}, {48, 8}, {56, 24}, {48, 40}, {32, 46}, {16, 40}, {8, 24}, {16, 8}},
+        {{5, 5}, {60, 10}, {40, 40}},
+        {{10.25f, 3.75f}, {50.5f, 2.125f}, {62.0f, 30.0f}, {33.0f, 47.5f}, {1.0f, 28.0f}},
+        {{30, 1}, {31, 1}, {60, 46}, {1, 46}},
+    };
+    for (const auto& points : polygons) {
+        const std::vector<TSubPixelPoint> snapped = Snapped(points);
+        for (bool reversed : {false, true})
+            for (size_t start = 0; start < points.size(); ++start) {
+                SCOPED_TRACE(testing::Message() << points.size() << " corners, start " << start
+                                                << (reversed ? ", reversed" : ""));
+                std::vector<std::pair<float, float>> order;
+                for (size_t i = 0; i < points.size(); ++i) {
+                    const size_t k = reversed ? (start + points.size() - i) % points.size()
+                                              : (start + i) % points.size();
+                    order.push_back(points[k]);
+                }
+                d->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+                ASSERT_EQ(d.FillFan(Polygon(order, kOne)), D3D_OK);
+                ExpectEachPixelOnce(snapped);
+            }
+    }
+}
+
+TEST_P(OverlapTest, TrianglesSharingAnEdgeInEveryOrientation) {
+    // Two triangles of a list sharing the edge a-c, a fan of many thin triangles around a centre.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coord(0, 63 * 4);
+    for (int round = 0; round < 40; ++round) {
+        std::pair<float, float> p[4];
+        for (auto& q : p) q = {coord(rng) / 4.0f, coord(rng) / 4.0f * 0.75f};
+        const auto cross = [](auto o, auto a, auto b) {
+            return (a.first - o.first) * (b.second - o.second) -
+                   (b.first - o.first) * (a.second - o.second);
+        };
+        // Keep quadrilaterals whose diagonal a-c separates b and d.
+        if (!(cross(p[0], p[2], p[1]) * cross(p[0], p[2], p[3]) < 0)) continue;
+        const std::vector<TXyzrhwColor> list = Polygon({p[0], p[1], p[2], p[0], p[2], p[3]}, kOne);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        d->SetFVF(kFvfColor);
+        ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, list.data(), sizeof(TXyzrhwColor)),
+                  D3D_OK);
+        const TSoftwareBackBuffer bb = d.BackBuffer();
+        const std::vector<TSubPixelPoint> t1 = Snapped({p[0], p[1], p[2]});
+        const std::vector<TSubPixelPoint> t2 = Snapped({p[0], p[2], p[3]});
+        for (int32_t y = 0; y < bb.Height; ++y)
+            for (int32_t x = 0; x < bb.Width; ++x) {
+                const uint32_t n = CentreCovered(t1, x, y) + CentreCovered(t2, x, y);
+                ASSERT_LE(n, 1u) << "a centre inside both triangles: " << x << "," << y;
+                ASSERT_EQ(bb.Raw(x, y) & 0xFF, n) << "round " << round << " pixel " << x << "," << y;
+            }
+    }
+    // A fan of 36 thin triangles around (32, 24) with integer rim points.
+    std::vector<std::pair<float, float>> fan = {{32, 24}};
+    for (int i = 0; i <= 36; ++i) {
+        const double a = i * 2 * 3.14159265358979 / 36;
+        fan.push_back({static_cast<float>(std::round(32 + 30 * std::cos(a))),
+                       static_cast<float>(std::round(24 + 22 * std::sin(a)))});
+    }
+    fan.back() = fan[1];
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    ASSERT_EQ(d.FillFan(Polygon(fan, kOne)), D3D_OK);
+    std::vector<std::pair<float, float>> rim(fan.begin() + 1, fan.end() - 1);
+    const TSoftwareBackBuffer bb = d.BackBuffer();
+    for (int32_t y = 0; y < bb.Height; ++y)
+        for (int32_t x = 0; x < bb.Width; ++x) ASSERT_LE(bb.Raw(x, y) & 0xFF, 1u) << x << "," << y;
+}
+
+TEST_P(CoverageTest, QuadsReachingAMillionPixelsClipExactly) {
+    // Shadow-like quads: two corners near the target, two pushed far beyond its edges.
+    TTestDevice big(D3DFMT_R5G6B5, 640, 480);
+    big->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    SetSoftwareFastPaths(big.Get(), GetParam());
+    const std::vector<std::vector<std::pair<float, float>>> quads = {
+        {{300, 200}, {-1000000.5f, -700000.25f}, {-999999.75f, 999999.5f}, {300, 230}},
+        {{288, 264}, {288, 1000000}, {-575472, 1000000}, {264, 264}},
+        {{336, 216}, {1000128, -999872}, {1000128, 24000}, {336, 240}},
+        {{178.5f, 240.25f}, {178.5f, -999999.75f}, {-62000.125f, -999999.75f}, {154.5f, 240.25f}},
+        {{0.5f, 0.5f}, {999999.5f, 1.5f}, {1000000.5f, 3.75f}, {0.5f, 3.5f}},
+    };
+    for (const auto& q : quads) {
+        SCOPED_TRACE(testing::Message() << "quad from " << q[0].first << "," << q[0].second);
+        ExpectCoverage(big, q);
+    }
+}
+
+TEST_P(CoverageTest, CoordinatesBeyondTheExactRangeStillDraw) {
+    // Far beyond +-2^21 pixels the triangle is clipped before snapping; on the target it still
+    // covers every pixel when it covers the whole target.
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    ASSERT_EQ(d.FillFan(Polygon({{-1e9f, -1e9f}, {3e9f, -1e9f}, {-1e9f, 3e9f}})), D3D_OK);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x) ASSERT_EQ(d.Argb(x, y), kWhite) << x << "," << y;
+
+    // A triangle with one vertex 10^12 pixels away whose near side crosses the target.
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    ASSERT_EQ(d.FillFan(Polygon({{10.5f, 0.5f}, {10.5f, 20.5f}, {1e12f, 10.5f}})), D3D_OK);
+    EXPECT_EQ(d.Argb(10, 10), kBlack);
+    EXPECT_EQ(d.Argb(11, 1), kWhite);
+    EXPECT_EQ(d.Argb(11, 20), kWhite);
+    EXPECT_EQ(d.Argb(63, 10), kWhite);
+    EXPECT_EQ(d.Argb(63, 0), kBlack);
+
+    // Not a number or an infinity: nothing is drawn.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    EXPECT_EQ(d.FillFan(Polygon({{0, 0}, {nan, 0}, {40, 40}})), D3D_OK);
+    EXPECT_EQ(d.FillFan(Polygon({{0, 0}, {inf, 0}, {40, 40}})), D3D_OK);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x) ASSERT_EQ(d.Argb(x, y), kBlack) << x << "," << y;
+}
+
+TEST_P(CoverageTest, CullModes) {
+    // (2,2) (20,2) (2,20) runs clockwise on the screen; the reverse runs counter-clockwise.
+    const auto cw = Polygon({{2, 2}, {20, 2}, {2, 20}});
+    const auto ccw = Polygon({{2, 2}, {2, 20}, {20, 2}});
+    struct Case {
+        DWORD mode;
+        bool cwDrawn, ccwDrawn;
+    };
+    for (const Case& c : {Case{D3DCULL_NONE, true, true}, Case{D3DCULL_CW, false, true},
+                          Case{D3DCULL_CCW, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "cull mode " << c.mode);
+        d->SetRenderState(D3DRS_CULLMODE, c.mode);
+        for (const auto& [tri, drawn] : {std::pair{cw, c.cwDrawn}, std::pair{ccw, c.ccwDrawn}}) {
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+            EXPECT_EQ(d.FillFan(tri), D3D_OK);
+            EXPECT_EQ(d.Argb(5, 5), drawn ? kWhite : kBlack);
+        }
+    }
+}
+
+TEST(SoftwareDefaultStatesTest, CounterClockwiseTrianglesAreCulledByDefault) {
+    TTestDevice d(D3DFMT_X8R8G8B8, 32, 32);
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+    EXPECT_EQ(d.FillFan(Polygon({{2, 2}, {2, 20}, {20, 2}})), D3D_OK);
+    EXPECT_EQ(d.Argb(5, 5), kBlack);
+    EXPECT_EQ(d.FillFan(Polygon({{2, 2}, {20, 2}, {2, 20}})), D3D_OK);
+    EXPECT_EQ(d.Argb(5, 5), kWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Software, CoverageTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "FastPaths" : "GeneralPath"; });
+INSTANTIATE_TEST_SUITE_P(Software, OverlapTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "FastPaths" : "GeneralPath"; });
+
+}  // namespace
