@@ -1,0 +1,331 @@
+// The image loader through a recording device: which decoder a name picks, what reaches
+// WriteTexture for each kind of picture, the colour key, and the paths that end without a
+// texture. Texels are checked against the colours the fixture files were written with.
+#include "gfx/texture_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/imaging/image_error.h"
+#include "tests/gfx/loader/recording_device.h"
+#include "tests/platform/imaging/bmp_writer.h"
+#include "tests/platform/imaging/jpeg_writer.h"
+#include "tests/platform/imaging/temp_files.h"
+
+namespace {
+
+using TRows = std::vector<std::vector<uint32_t>>;
+
+constexpr uint32_t Magenta = 0xFF00FF;
+
+// A 3 x 2 picture: magenta, and colours that differ from it in one channel each.
+const TRows Colours = {{0x102030, Magenta, 0xFE00FF}, {0xFF01FF, 0xFF00FE, 0x000000}};
+
+TRows Opaque(const TRows& rows) {
+    TRows out = rows;
+    for (auto& row : out) {
+        for (auto& v : row) v |= 0xFF000000u;
+    }
+    return out;
+}
+
+TBmpFile Bmp24(const TRows& rows = Colours, bool topDown = false) {
+    TBmpFile f;
+    f.Width = static_cast<int32_t>(rows[0].size());
+    f.Height = static_cast<int32_t>(rows.size()) * (topDown ? -1 : 1);
+    f.BitCount = 24;
+    f.Pixels = PackRows(rows, 24, topDown);
+    return f;
+}
+
+TBmpFile Bmp32(const TRows& pixels) {
+    TBmpFile f = Bmp24(pixels);
+    f.BitCount = 32;
+    f.Pixels = PackRows(pixels, 32, false);
+    return f;
+}
+
+// The colours as an 8-bit (or 1- or 4-bit) picture with a colour table of those colours.
+TBmpFile Indexed(int bits, const TRows& rows = Colours) {
+    TBmpFile f;
+    f.Width = static_cast<int32_t>(rows[0].size());
+    f.Height = static_cast<int32_t>(rows.size());
+    f.BitCount = static_cast<uint16_t>(bits);
+    TRows indices = rows;
+    for (auto& row : indices) {
+        for (auto& v : row) {
+            f.Table.push_back({uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+            v = static_cast<uint32_t>(f.Table.size() - 1);
+        }
+    }
+    f.ColorsUsed = static_cast<uint32_t>(f.Table.size());
+    f.Pixels = PackRows(indices, bits, false);
+    return f;
+}
+
+TJpegFile FlatJpeg(int components) {
+    // 8 x 8 blocks, kept as RGB at quality 100: they decode to exactly these colours.
+    TJpegFile f;
+    f.Width = 16;
+    f.Height = 8;
+    f.Components = components;
+    f.KeepRgb = components == 3;
+    f.Pixel = [](int x, int) {
+        return x < 8 ? std::array<uint8_t, 4>{255, 0, 255, 0}
+                     : std::array<uint8_t, 4>{40, 90, 200, 0};
+    };
+    return f;
+}
+
+class Loader : public testing::Test {
+  protected:
+    std::string Write(const std::string& name, const TBmpFile& f) {
+        return Dir.Write(name, WriteBmp(f));
+    }
+    std::string Write(const std::string& name, const TJpegFile& f) {
+        return Dir.Write(name, WriteJpeg(f));
+    }
+
+    TTempDir Dir;
+    TRecordingDevice Device;
+};
+
+TEST_F(Loader, MissingAndReadOnlyFilesGiveNilWithoutATexture) {
+    EXPECT_EQ(LoadTexture(Device, Dir.Path("missing.bmp")), nullptr);
+    const std::string readOnly = Write("locked.bmp", Bmp24());
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    EXPECT_EQ(LoadTexture(Device, readOnly), nullptr);
+    EXPECT_EQ(Device.CreateCalls, 0);
+}
+
+TEST_F(Loader, TheLowerCasedExtensionChoosesTheDecoder) {
+    struct TCase {
+        const char* Name;
+        bool JpegContent;
+        const char* Fault;  // nullptr: loads
+    };
+    const TCase cases[] = {
+        {"a.jpg", true, nullptr},
+        {"b.JPG", true, nullptr},
+        {"c.Jpg", true, nullptr},
+        {"d.jpeg", true, "is not a BMP file (it starts with 0xFF 0xD8)"},
+        {"e", true, "is not a BMP file (it starts with 0xFF 0xD8)"},
+        {"f.bmp", false, nullptr},
+        {"g.jpeg", false, nullptr},
+        {"h.jpg", false, "not a JPEG file: starts with 0x42 0x4d"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path =
+            c.JpegContent ? Write(c.Name, FlatJpeg(3)) : Write(c.Name, Bmp24());
+        const int created = Device.CreateCalls;
+        if (c.Fault == nullptr) {
+            EXPECT_NE(LoadTexture(Device, path), nullptr);
+        } else {
+            try {
+                LoadTexture(Device, path);
+                ADD_FAILURE() << "no error";
+            } catch (const EImageError& e) {
+                EXPECT_EQ(std::string(e.what()), path + ": " + c.Fault);
+            }
+            EXPECT_EQ(Device.CreateCalls, created);  // decoding comes first
+        }
+    }
+}
+
+TEST_F(Loader, PalettePicturesGiveTheirTableColoursOpaque) {
+    for (int bits : {1, 4, 8}) {
+        SCOPED_TRACE(bits);
+        // A 1-bit picture has two colours: use the first two.
+        const TRows rows = bits == 1 ? TRows{{0x102030, Magenta}} : Colours;
+        PTextureInfo tex = LoadTexture(Device, Write("p.bmp", Indexed(bits, rows)));
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(Device.Writes.back().BitDepth, 8);  // 1 and 4 bits are expanded
+        EXPECT_TRUE(Device.Writes.back().WithPalette);
+        EXPECT_EQ(Device.Picture(tex), Opaque(rows));
+    }
+}
+
+TEST_F(Loader, SixteenBitPicturesPassAsDepth15Or16) {
+    struct TCase {
+        const char* Name;
+        uint32_t Compression;
+        std::array<uint32_t, 4> Masks;
+        int32_t Depth;
+        uint32_t Pixel;
+        TArgb Texel;
+    };
+    const TCase cases[] = {
+        {"no masks", 0, {}, 15, 0x7FFF, 0xFFF8F8F8},
+        {"no masks, top bit set", 0, {}, 15, 0xFFFF, 0xFFF8F8F8},
+        {"5-5-5 masks", 3, {0x7C00, 0x03E0, 0x001F, 0}, 15, 0x7C00, 0xFFF80000},
+        {"5-6-5 masks", 3, {0xF800, 0x07E0, 0x001F, 0}, 16, 0xFFFF, 0xFFF8FCF8},
+        {"5-6-5 green", 3, {0xF800, 0x07E0, 0x001F, 0}, 16, 0x07E0, 0xFF00FC00},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBmpFile f;
+        f.Width = 3;
+        f.Height = 2;
+        f.BitCount = 16;
+        f.Compression = c.Compression;
+        f.Masks = c.Masks;
+        f.Pixels = PackRows(TRows(2, std::vector<uint32_t>(3, c.Pixel)), 16, false);
+        PTextureInfo tex = LoadTexture(Device, Write("s.bmp", f));
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(Device.Writes.back().BitDepth, c.Depth);
+        EXPECT_FALSE(Device.Writes.back().WithPalette);
+        EXPECT_EQ(Device.Picture(tex), TRows(2, std::vector<uint32_t>(3, c.Texel)));
+    }
+}
+
+TEST_F(Loader, TrueColourPicturesAreOpaque) {
+    PTextureInfo bmp = LoadTexture(Device, Write("t.bmp", Bmp24()));
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(Device.Writes.back().BitDepth, 24);
+    EXPECT_EQ(Device.Picture(bmp), Opaque(Colours));
+
+    PTextureInfo jpeg = LoadTexture(Device, Write("t.jpg", FlatJpeg(3)));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(Device.Writes.back().BitDepth, 24);
+    EXPECT_EQ(Device.Writes.back().Pitch, 48);  // top-down rows
+    EXPECT_EQ(Device.Texel(jpeg, 0, 0), 0xFFFF00FFu);
+    EXPECT_EQ(Device.Texel(jpeg, 15, 7), 0xFF285AC8u);
+}
+
+TEST_F(Loader, AGrayJpegGoesThroughItsGrayTable) {
+    PTextureInfo tex = LoadTexture(Device, Write("g.jpg", FlatJpeg(1)));
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(Device.Writes.back().BitDepth, 8);
+    EXPECT_TRUE(Device.Writes.back().WithPalette);
+    EXPECT_EQ(Device.Texel(tex, 3, 3), 0xFFFFFFFFu);   // sample 255
+    EXPECT_EQ(Device.Texel(tex, 12, 5), 0xFF282828u);  // sample 40
+}
+
+TEST_F(Loader, ThirtyTwoBitPicturesPassTheirFourthByteAsAlpha) {
+    const TRows transparent = {{0x00112233, 0x00445566}};
+    PTextureInfo tex = LoadTexture(Device, Write("a.bmp", Bmp32(transparent)));
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(Device.Writes.back().BitDepth, 32);
+    EXPECT_EQ(Device.Picture(tex), transparent);
+
+    const TRows mixed = {{0x80112233, 0xFF445566}};
+    tex = LoadTexture(Device, Write("b.bmp", Bmp32(mixed)));
+    EXPECT_EQ(Device.Picture(tex), mixed);
+}
+
+TEST_F(Loader, TheColourKeyClearsAlphaOfExactlyItsColour) {
+    // Magenta pixels become transparent, all others opaque, whatever the key's top byte; the
+    // picture reaches the device at 32 bits without a palette.
+    TRows keyed = Opaque(Colours);
+    keyed[0][1] = Magenta;
+    TBmpFile keyed565;  // magenta and black at 5-6-5
+    keyed565.Width = 2;
+    keyed565.Height = 1;
+    keyed565.BitCount = 16;
+    keyed565.Compression = 3;
+    keyed565.Masks = {0xF800, 0x07E0, 0x001F, 0};
+    keyed565.Pixels = PackRows({{0xF81F, 0x0000}}, 16, false);
+    std::vector<uint32_t> jpegRow(8, Magenta);
+    jpegRow.resize(16, 0xFF285AC8);
+    struct TCase {
+        const char* Name;
+        std::string Path;
+        TRows Expected;
+    };
+    const TCase cases[] = {
+        {"24 bits", Write("k24.bmp", Bmp24()), keyed},
+        {"8 bits", Write("k8.bmp", Indexed(8)), keyed},
+        {"32 bits with fourth bytes 0", Write("k32.bmp", Bmp32(Colours)), keyed},
+        {"16 bits", Write("k16.bmp", keyed565), {{Magenta, 0xFF000000}}},
+        {"JPEG", Write("k.jpg", FlatJpeg(3)), TRows(8, jpegRow)},
+    };
+    for (const TCase& c : cases) {
+        for (TArgb key : {0x00FF00FFu, 0xFFFF00FFu, 0x12FF00FFu}) {
+            SCOPED_TRACE(std::string(c.Name) + " key " + std::to_string(key));
+            PTextureInfo tex = LoadTextureEx(Device, c.Path, true, key);
+            ASSERT_NE(tex, nullptr);
+            EXPECT_EQ(Device.Writes.back().BitDepth, 32);
+            EXPECT_FALSE(Device.Writes.back().WithPalette);
+            EXPECT_EQ(Device.Picture(tex), c.Expected);
+        }
+    }
+}
+
+TEST_F(Loader, AOneRowPictureLoadsWithItsStorageRowDistance) {
+    for (bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        const TRows row = {{0x102030, 0x405060, 0x708090}};
+        PTextureInfo tex = LoadTexture(Device, Write("r.bmp", Bmp24(row, topDown)));
+        ASSERT_NE(tex, nullptr);
+        EXPECT_EQ(Device.Writes.back().Height, 1);
+        EXPECT_EQ(Device.Writes.back().Pitch, topDown ? 12 : -12);
+        EXPECT_EQ(Device.Picture(tex), Opaque(row));
+    }
+}
+
+TEST_F(Loader, ANilTextureEndsTheLoadWithoutWriting) {
+    Device.RefuseTextures = true;
+    EXPECT_EQ(LoadTexture(Device, Write("n.bmp", Bmp24())), nullptr);
+    EXPECT_EQ(Device.CreateCalls, 1);
+    EXPECT_TRUE(Device.Writes.empty());
+}
+
+TEST_F(Loader, ALargerTextureReceivesOnlyThePicture) {
+    Device.PowerOfTwo = true;
+    PTextureInfo tex = LoadTexture(Device, Write("l.bmp", Bmp24()));
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->TexWidth, 4);
+    EXPECT_EQ(tex->TexHeight, 4);
+    EXPECT_EQ(Device.Writes.back().Width, 3);
+    EXPECT_EQ(Device.Writes.back().Height, 2);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const TArgb t = Device.Texel(tex, x, y);
+            if (x < 3 && y < 2) {
+                EXPECT_EQ(t, Colours[y][x] | 0xFF000000u);
+            } else {
+                EXPECT_EQ(t, TRecordingDevice::Untouched) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(Loader, GetBitDepthReportsTheHeldDepth) {
+    TBmpFile masked444;
+    masked444.HeaderSize = 56;
+    masked444.Width = 1;
+    masked444.Height = 1;
+    masked444.BitCount = 16;
+    masked444.Compression = 3;
+    masked444.Masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
+    masked444.Pixels = PackRows({{0xFFFF}}, 16, false);
+    TBmpFile plain16 = masked444;
+    plain16.Compression = 0;
+    TBmpFile masked565 = masked444;
+    masked565.Masks = {0xF800, 0x07E0, 0x001F, 0};
+    struct TCase {
+        const char* Name;
+        TBmpFile File;
+        int32_t Depth;
+    };
+    const TCase cases[] = {
+        {"1 bit", Indexed(1, {{0, 1}}), 1}, {"4 bits", Indexed(4), 4},
+        {"8 bits", Indexed(8), 8},          {"16 bits without masks", plain16, 15},
+        {"16 bits 5-6-5", masked565, 16},   {"16 bits 4-4-4-4, unpacked when read", masked444, 32},
+        {"24 bits", Bmp24(), 24},           {"32 bits", Bmp32(Colours), 32},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBitmap bitmap;
+        bitmap.LoadFromFile(Write("d.bmp", c.File));
+        EXPECT_EQ(GetBitDepth(bitmap), c.Depth);
+    }
+}
+
+}  // namespace
