@@ -21,7 +21,8 @@ size_t TMemorySource::ReadAt(uint64_t Offset, std::span<uint8_t> Dest) {
 }
 
 TFileSource::TFileSource(const std::string& FileName) : TByteSource(FileName) {
-    Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer; it is refused below instead.
+    Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (Fd < 0)
         throw EImageError(FileName, std::string("cannot be opened: ") + std::strerror(errno));
     struct stat st {};

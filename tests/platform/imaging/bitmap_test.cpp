@@ -3,6 +3,7 @@
 #include "platform/imaging/bitmap.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "platform/imaging/jpeg_image.h"
 #include "tests/platform/imaging/bmp_writer.h"
 #include "tests/platform/imaging/jpeg_writer.h"
+#include "tests/platform/imaging/temp_files.h"
 
 namespace {
 
@@ -129,6 +131,22 @@ TEST(BitmapQueries, GetObjectAndGetPaletteEntriesAnswerWithinTheirBuffers) {
     EXPECT_EQ(entries[1].peBlue, 9);
     EXPECT_EQ(entries[2].peRed, 0);  // not written
     EXPECT_EQ(GetPaletteEntries(bitmap.Palette(), 3, 1, entries), 0u);
+}
+
+TEST(BitmapFiles, OnlyRegularFilesAreRead) {
+    // A FIFO without a writer must be refused at once, not waited on.
+    TTempDir dir;
+    const std::string fifo = dir.Path("pipe.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    TBitmap bitmap;
+    try {
+        bitmap.LoadFromFile(fifo);
+        ADD_FAILURE() << "no error";
+    } catch (const EImageError& e) {
+        EXPECT_EQ(std::string(e.what()), fifo + ": is not a regular file");
+    }
+    TJPEGImage jpeg;
+    EXPECT_THROW(jpeg.LoadFromFile(dir.Path("")), EImageError);  // the folder itself
 }
 
 }  // namespace
