@@ -36,7 +36,7 @@ inline int64_t ToPlaneFixed(double v) {
     if (!(scaled == scaled)) return 0;
     if (scaled >= kLimit) return int64_t{1} << 62;
     if (scaled <= -kLimit) return -(int64_t{1} << 62);
-    return static_cast<int64_t>(std::nearbyint(scaled));
+    return static_cast<int64_t>(std::llrint(scaled));
 }
 
 // The positions of a triangle's three vertices in pixels, from which its planes are made.

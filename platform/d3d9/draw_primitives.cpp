@@ -324,7 +324,7 @@ private:
             uint8_t* out = target_.At(xa, y);
             const uint8_t* in = converted + first * static_cast<size_t>(bpp);
             if (!masked) {
-                std::memcpy(out, in, count * static_cast<size_t>(bpp));
+                CopyRow(out, in, count * static_cast<size_t>(bpp));
                 continue;
             }
             const uint32_t* texel = tex.Texels + first;

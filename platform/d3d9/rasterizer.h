@@ -5,6 +5,7 @@
 // edges are evaluated exactly in 64-bit integers, for vertices up to kExactRange pixels from the
 // origin. Coverage is clipped to the target before any row is stepped.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace soft3d {
@@ -62,105 +63,159 @@ namespace detail {
 
 // The column bound that one slanted edge sets on a row, stepped from row to row without division:
 // Bound is the first covered column (left edges) or the last (right edges), Rem the remainder that
-// makes the step exact.
+// keeps the step exact.
 struct TEdgeBound {
     int64_t Bound, Rem, Div, StepBound, StepRem;
+    bool Left;
+
+    // The edge from a to b (in the polygon's clockwise order, b.Y != a.Y) at row y. With E(X, Y) =
+    // dx (256 Y - a.Y) - dy (256 X - a.X) positive inside, a centre on a left edge counts (left
+    // edges are the ones that go up, dy < 0); with the bias E' = E + 1 there, a centre is inside
+    // when E' >= 1.
+    void Start(const TSnapped& a, const TSnapped& b, int64_t y) {
+        const int64_t dx = b.X - a.X;
+        const int64_t dy = b.Y - a.Y;
+        Left = dy < 0;
+        const int64_t r = dx * (kSubPixels * y - a.Y) + dy * a.X + (Left ? 1 : 0);
+        const int64_t stepY = kSubPixels * dx;  // E' per row
+        if (Left) {
+            // X >= ceil((1 - r) / d), d = E' per column; the numerator falls by stepY per row.
+            const int64_t d = -kSubPixels * dy;
+            const int64_t num = 1 - r;
+            const int64_t q = FloorDiv(num, d);
+            const int64_t m = num - q * d;
+            Div = d;
+            Bound = m == 0 ? q : q + 1;
+            Rem = m == 0 ? 0 : d - m;  // Bound x d - num, in [0, d)
+            StepBound = FloorDiv(-stepY, d);
+            StepRem = -stepY - StepBound * d;
+        } else {
+            // X <= floor((r - 1) / d), d = -(E' per column); the numerator grows by stepY.
+            const int64_t d = kSubPixels * dy;
+            const int64_t num = r - 1;
+            Div = d;
+            Bound = FloorDiv(num, d);
+            Rem = num - Bound * d;  // in [0, d)
+            StepBound = FloorDiv(stepY, d);
+            StepRem = stepY - StepBound * d;
+        }
+    }
+
+    // One row down. The carry is taken without a branch: it comes irregularly, row by row.
+    void StepLeft() {
+        Rem -= StepRem;
+        const int64_t borrow = Rem >> 63;  // -1 when Rem fell below 0
+        Rem += Div & borrow;
+        Bound += StepBound - borrow;
+    }
+    void StepRight() {
+        Rem += StepRem;
+        const int64_t carry = ~((Rem - Div) >> 63);  // -1 when Rem reached Div
+        Rem -= Div & carry;
+        Bound += StepBound - carry;
+    }
 };
 
-// A horizontal edge lets a whole row in or out: inside while Value >= 1.
-struct THorizontalEdge {
-    int64_t Value, Step;
-};
+// Polygons reaching far beyond the target's sides (shadows) meet its columns in fewer rows than
+// their height. The polygon is clipped to the columns in double precision and the rows are
+// narrowed to the clipped part, with a margin of two rows that covers any rounding: only rows
+// that certainly hold no covered pixel are skipped. False when no row is left.
+inline bool NarrowRowsToColumns(const TSnapped* v, int n, int32_t width, int64_t* yFirst,
+                                int64_t* yLast) {
+    const double lo = -static_cast<double>(kSubPixels), hi = static_cast<double>(width) * kSubPixels;
+    bool inside = true;
+    for (int i = 0; i < n && inside; ++i) inside = v[i].X >= lo && v[i].X <= hi;
+    if (inside) return true;
+
+    struct TPoint {
+        double X, Y;
+    };
+    TPoint a[kMaxPolygon + 2], b[kMaxPolygon + 2];
+    for (int i = 0; i < n; ++i) a[i] = {static_cast<double>(v[i].X), static_cast<double>(v[i].Y)};
+    // Keeps the part with sign * x <= limit.
+    const auto clip = [](const TPoint* in, int count, TPoint* out, double sign, double limit) {
+        int k = 0;
+        for (int i = 0; i < count; ++i) {
+            const TPoint& p = in[i];
+            const TPoint& q = in[i + 1 == count ? 0 : i + 1];
+            const double pv = sign * p.X, qv = sign * q.X;
+            if (pv <= limit) out[k++] = p;
+            if ((pv <= limit) != (qv <= limit))
+                out[k++] = TPoint{sign * limit, p.Y + (limit - pv) / (qv - pv) * (q.Y - p.Y)};
+        }
+        return k;
+    };
+    int m = clip(a, n, b, 1.0, hi);
+    m = clip(b, m, a, -1.0, -lo);
+    if (m == 0) return false;
+    double minY = a[0].Y, maxY = a[0].Y;
+    for (int i = 1; i < m; ++i) {
+        minY = std::min(minY, a[i].Y);
+        maxY = std::max(maxY, a[i].Y);
+    }
+    const double scale = 1.0 / static_cast<double>(kSubPixels);
+    *yFirst = std::max<int64_t>(*yFirst, static_cast<int64_t>(std::floor(minY * scale)) - 2);
+    *yLast = std::min<int64_t>(*yLast, static_cast<int64_t>(std::ceil(maxY * scale)) + 2);
+    return *yFirst <= *yLast;
+}
 
 }  // namespace detail
 
 // Calls emit(y, x0, x1) for every row y of the target, top to bottom, in which the convex polygon
 // v[0..n) covers the columns [x0, x1) (clipped to the target, never empty). The polygon must run
 // clockwise on the screen, n <= kMaxPolygon, with no two neighbouring vertices equal.
+//
+// On any row of a convex polygon the binding edges are the one left edge and the one right edge
+// that span the row (the other edges' lines lie outside it there), so the rows are walked down the
+// two chains from the top vertex: the right chain in vertex order, the left chain against it.
+// Horizontal edges bound no column: a top edge lets its own row in through the edges that meet
+// it, and no row at the bottom-most y is ever covered (its centres lie on a right or a bottom
+// edge), so rows end before it.
 template <class Emit>
 void RasterizeConvex(const TSnapped* v, int n, int32_t width, int32_t height, Emit&& emit) {
-    int64_t minY = v[0].Y, maxY = v[0].Y;
+    int top = 0, bottom = 0;
     for (int i = 1; i < n; ++i) {
-        minY = std::min(minY, v[i].Y);
-        maxY = std::max(maxY, v[i].Y);
+        if (v[i].Y < v[top].Y) top = i;
+        if (v[i].Y > v[bottom].Y) bottom = i;
     }
-    const int64_t yFirst = std::max<int64_t>(0, CeilDiv(minY, kSubPixels));
-    const int64_t yLast = std::min<int64_t>(height - 1, FloorDiv(maxY, kSubPixels));
+    int64_t yFirst = std::max<int64_t>(0, CeilDiv(v[top].Y, kSubPixels));
+    int64_t yLast = std::min<int64_t>(height - 1, CeilDiv(v[bottom].Y, kSubPixels) - 1);
     if (yFirst > yLast) return;
+    if (!detail::NarrowRowsToColumns(v, n, width, &yFirst, &yLast)) return;
 
-    detail::TEdgeBound left[kMaxPolygon], right[kMaxPolygon];
-    detail::THorizontalEdge flat[kMaxPolygon];
-    int nLeft = 0, nRight = 0, nFlat = 0;
-    for (int i = 0; i < n; ++i) {
-        const TSnapped& a = v[i];
-        const TSnapped& b = v[i + 1 == n ? 0 : i + 1];
-        const int64_t dx = b.X - a.X;
-        const int64_t dy = b.Y - a.Y;
-        if (dx == 0 && dy == 0) continue;
-        // E(X, Y) = dx (256 Y - a.Y) - dy (256 X - a.X) is positive inside. Centres on a left or
-        // top edge count, so with the bias E' = E + 1 there a centre is inside when E' >= 1.
-        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        const int64_t r = dx * (kSubPixels * yFirst - a.Y) + dy * a.X + (topLeft ? 1 : 0);
-        const int64_t stepX = -kSubPixels * dy;  // E' per column
-        const int64_t stepY = kSubPixels * dx;   // E' per row
-        if (stepX > 0) {
-            // Left edge: X >= ceil((1 - r) / stepX).
-            const int64_t num = 1 - r;
-            const int64_t q = FloorDiv(num, stepX);
-            const int64_t m = num - q * stepX;
-            detail::TEdgeBound& e = left[nLeft++];
-            e.Div = stepX;
-            e.Bound = m == 0 ? q : q + 1;
-            e.Rem = m == 0 ? 0 : stepX - m;  // Bound x stepX - num
-            // The numerator falls by stepY per row.
-            e.StepBound = FloorDiv(-stepY, stepX);
-            e.StepRem = -stepY - e.StepBound * stepX;
-        } else if (stepX < 0) {
-            // Right edge: X <= floor((r - 1) / d) with d = -stepX.
-            const int64_t d = -stepX;
-            const int64_t num = r - 1;
-            detail::TEdgeBound& e = right[nRight++];
-            e.Div = d;
-            e.Bound = FloorDiv(num, d);
-            e.Rem = num - e.Bound * d;
-            e.StepBound = FloorDiv(stepY, d);
-            e.StepRem = stepY - e.StepBound * d;
-        } else {
-            flat[nFlat++] = detail::THorizontalEdge{r, stepY};
-        }
-    }
+    const auto before = [n](int i) { return i == 0 ? n - 1 : i - 1; };
+    const auto after = [n](int i) { return i + 1 == n ? 0 : i + 1; };
+    // Each chain's current edge runs from vertex *At down to vertex *Next.
+    int leftAt = top, leftNext = before(top);
+    int rightAt = top, rightNext = after(top);
+    detail::TEdgeBound left{}, right{};
+    bool leftStarted = false, rightStarted = false;
 
     for (int64_t y = yFirst; y <= yLast; ++y) {
-        int64_t x0 = 0;
-        int64_t x1 = width - 1;
-        for (int i = 0; i < nLeft; ++i) {
-            detail::TEdgeBound& e = left[i];
-            x0 = std::max(x0, e.Bound);
-            // Bound x Div - num stays in [0, Div) as num falls by the row step.
-            e.Bound += e.StepBound;
-            e.Rem -= e.StepRem;
-            if (e.Rem < 0) {
-                e.Rem += e.Div;
-                e.Bound += 1;
+        const int64_t rowY = kSubPixels * y;
+        if (!leftStarted || v[leftNext].Y < rowY) {
+            // Down to the edge that spans this row, past horizontal edges.
+            while (v[leftNext].Y < rowY || v[leftNext].Y <= v[leftAt].Y) {
+                leftAt = leftNext;
+                leftNext = before(leftAt);
             }
+            left.Start(v[leftNext], v[leftAt], y);  // clockwise order: leftNext comes first
+            leftStarted = true;
         }
-        for (int i = 0; i < nRight; ++i) {
-            detail::TEdgeBound& e = right[i];
-            x1 = std::min(x1, e.Bound);
-            e.Bound += e.StepBound;
-            e.Rem += e.StepRem;
-            if (e.Rem >= e.Div) {
-                e.Rem -= e.Div;
-                e.Bound += 1;
+        if (!rightStarted || v[rightNext].Y < rowY) {
+            while (v[rightNext].Y < rowY || v[rightNext].Y <= v[rightAt].Y) {
+                rightAt = rightNext;
+                rightNext = after(rightAt);
             }
+            right.Start(v[rightAt], v[rightNext], y);
+            rightStarted = true;
         }
-        bool rowInside = true;
-        for (int i = 0; i < nFlat; ++i) {
-            rowInside = rowInside && flat[i].Value >= 1;
-            flat[i].Value += flat[i].Step;
-        }
-        if (rowInside && x0 <= x1)
+        const int64_t x0 = std::max<int64_t>(0, left.Bound);
+        const int64_t x1 = std::min<int64_t>(width - 1, right.Bound);
+        if (x0 <= x1)
             emit(static_cast<int32_t>(y), static_cast<int32_t>(x0), static_cast<int32_t>(x1 + 1));
+        left.StepLeft();
+        right.StepRight();
     }
 }
 

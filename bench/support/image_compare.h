@@ -1,0 +1,12 @@
+#pragma once
+// Compares two R5G6B5 frames. A pixel counts as on an edge when a neighbour (8-connected) differs
+// from it in either frame; renderers may disagree there, on their fill conventions.
+#include <cstdint>
+
+struct TFrameComparison {
+    int64_t Different = 0;
+    int64_t DifferentAwayFromEdges = 0;
+};
+
+TFrameComparison CompareFrames565(const uint8_t* a, int32_t pitchA, const uint8_t* b,
+                                  int32_t pitchB, int32_t width, int32_t height);
