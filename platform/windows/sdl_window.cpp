@@ -3,12 +3,24 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/windows/frame_fit.h"
 #include "platform/windows/window_error.h"
 
 namespace {
+
+// Only drivers that put a window in front of a user. Left to itself SDL would fall back to its
+// offscreen driver, and a program started without a display would run on unseen. Wayland is asked
+// only when its display is named, as probing it otherwise prints a complaint of its own. A user's
+// own SDL_VIDEODRIVER comes first.
+void ChooseVideoDrivers() {
+    std::string drivers = "x11";
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += ",wayland";
+    drivers += ",KMSDRM";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
 
 [[noreturn]] void FailToOpen() {
     throw EWindowError(std::string("cannot open a window: ") + SDL_GetError() +
@@ -44,6 +56,7 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, bool& vsync) {
 
 TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
     : TWindow(bounds, style) {
+    ChooseVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailToOpen();
     const RECT client = ClientBounds();
     window_ = SDL_CreateWindow(caption.c_str(), client.left, client.top,
