@@ -28,12 +28,14 @@ const TFrameScene& Scene(int64_t playerX) {
     static std::map<int64_t, TFrameScene> scenes;
     auto it = scenes.find(playerX);
     if (it == scenes.end())
-        it = scenes.emplace(playerX, BuildFrameScene(static_cast<int32_t>(playerX), kPlayerY)).first;
+        it =
+            scenes.emplace(playerX, BuildFrameScene(static_cast<int32_t>(playerX), kPlayerY)).first;
     return it->second;
 }
 
 uint64_t DrawnPixels(const TSoftwareDrawStats& s) {
-    return s.FilledPixels + s.CopiedPixels + s.BlendedSolidPixels + s.GeneralPixels;
+    return s.FilledPixels + s.CopiedPixels + s.TexelBlendPixels + s.BlendedSolidPixels +
+           s.GeneralPixels;
 }
 
 void BM_D3DFrame(benchmark::State& state) {
@@ -80,7 +82,7 @@ BENCHMARK(BM_StoreFloor)->Arg(320)->Arg(178)->Unit(benchmark::kMicrosecond);
 // Keeps the CPU time per frame of every benchmark (the median when repeated) for the ratios. CPU
 // time rather than wall time: the machine is shared, and waiting for a core is no one's cost.
 class TRatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
@@ -104,14 +106,15 @@ public:
             const double ours = get("BM_D3DFrame"), sdl = get("BM_SdlFrame"),
                          floor = get("BM_StoreFloor");
             if (ours <= 0) continue;
-            std::printf("player x %s, CPU time per frame: ours %.1f us, SDL2 %.1f us, store floor "
-                        "%.1f us; SDL2 / ours = %.1f (target >= 10), ours / floor = %.2f "
-                        "(target <= 3)\n",
-                        player, ours, sdl, floor, sdl / ours, floor > 0 ? ours / floor : 0.0);
+            std::printf(
+                "player x %s, CPU time per frame: ours %.1f us, SDL2 %.1f us, store floor "
+                "%.1f us; SDL2 / ours = %.1f (target >= 10), ours / floor = %.2f "
+                "(target <= 3)\n",
+                player, ours, sdl, floor, sdl / ours, floor > 0 ? ours / floor : 0.0);
         }
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
     std::map<std::string, bool> medians_;
 };
@@ -163,18 +166,19 @@ int Check() {
         const TSoftwareBackBuffer bb = ours.BackBuffer();
         const SDL_Surface* s = sdl.Target();
         const TFrameComparison c =
-            CompareFrames565(bb.Pixels, bb.Pitch, static_cast<const uint8_t*>(s->pixels),
-                             s->pitch, kScreenW, kScreenH);
-        std::printf("player (%lld, %d): %d sprites, %d polygons; ours drew %llu pixels "
-                    "(%llu filled, %llu copied, %llu general) after a %llu-pixel clear; "
-                    "the store floor has %zu spans of %llu pixels\n",
-                    static_cast<long long>(player), kPlayerY, scene.Sprites, scene.Polygons,
-                    static_cast<unsigned long long>(DrawnPixels(after) - DrawnPixels(before)),
-                    static_cast<unsigned long long>(after.FilledPixels - before.FilledPixels),
-                    static_cast<unsigned long long>(after.CopiedPixels - before.CopiedPixels),
-                    static_cast<unsigned long long>(after.GeneralPixels - before.GeneralPixels),
-                    static_cast<unsigned long long>(after.ClearedPixels - before.ClearedPixels),
-                    floor.SpanCount(), static_cast<unsigned long long>(floor.SpanPixels()));
+            CompareFrames565(bb.Pixels, bb.Pitch, static_cast<const uint8_t*>(s->pixels), s->pitch,
+                             kScreenW, kScreenH);
+        std::printf(
+            "player (%lld, %d): %d sprites, %d polygons; ours drew %llu pixels "
+            "(%llu filled, %llu copied, %llu general) after a %llu-pixel clear; "
+            "the store floor has %zu spans of %llu pixels\n",
+            static_cast<long long>(player), kPlayerY, scene.Sprites, scene.Polygons,
+            static_cast<unsigned long long>(DrawnPixels(after) - DrawnPixels(before)),
+            static_cast<unsigned long long>(after.FilledPixels - before.FilledPixels),
+            static_cast<unsigned long long>(after.CopiedPixels - before.CopiedPixels),
+            static_cast<unsigned long long>(after.GeneralPixels - before.GeneralPixels),
+            static_cast<unsigned long long>(after.ClearedPixels - before.ClearedPixels),
+            floor.SpanCount(), static_cast<unsigned long long>(floor.SpanPixels()));
         std::printf("  ours vs SDL2: %lld pixels differ, %lld of them away from edges\n",
                     static_cast<long long>(c.Different),
                     static_cast<long long>(c.DifferentAwayFromEdges));

@@ -14,9 +14,9 @@ TD3DFrame::TD3DFrame(const TFrameScene& scene)
     pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
     pp.Windowed = FALSE;
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    if (!d3d_ || FAILED(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_.get(),
-                                           D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
-                                           device_.Put())))
+    if (!d3d_ ||
+        FAILED(d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_.get(),
+                                  D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, device_.Put())))
         throw std::runtime_error("no software Direct3D device");
     IDirect3DDevice9* d = device_.Get();
     d->SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0);

@@ -11,13 +11,13 @@
 #include "platform/windows/window.h"
 
 class TD3DFrame {
-public:
+  public:
     explicit TD3DFrame(const TFrameScene& scene);
     void Draw();
     IDirect3DDevice9* Device() const { return device_.Get(); }
     TSoftwareBackBuffer BackBuffer() const;
 
-private:
+  private:
     const TFrameScene& scene_;
     std::unique_ptr<TWindow> window_;
     ComRef<IDirect3D9> d3d_;

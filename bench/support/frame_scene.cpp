@@ -35,7 +35,8 @@ TFrameScene BuildFrameScene(int32_t playerX, int32_t playerY) {
     for (int32_t r = 0; r < h; ++r)  // floor
         for (int32_t c = 0; c < w; ++c)
             if (map.IsFloor(c, r))
-                sprite(c * kCell, r * kCell, (map.IsWall(c + 1, r) ? kFloorTile + 1 : kFloorTile) * kCell, 0);
+                sprite(c * kCell, r * kCell,
+                       (map.IsWall(c + 1, r) ? kFloorTile + 1 : kFloorTile) * kCell, 0);
     for (int32_t r = 0; r < h; ++r)  // shadows
         for (int32_t c = 0; c < w; ++c)
             if (!map.IsFloor(c, r)) {
@@ -50,7 +51,8 @@ TFrameScene BuildFrameScene(int32_t playerX, int32_t playerY) {
             }
     for (int32_t r = 0; r < h; ++r)  // wall bases
         for (int32_t c = 0; c < w; ++c)
-            if (!map.IsFloor(c, r)) sprite(c * kCell, r * kCell, (map.GetCell(c, r) - 1) * kCell, kCell);
+            if (!map.IsFloor(c, r))
+                sprite(c * kCell, r * kCell, (map.GetCell(c, r) - 1) * kCell, kCell);
     TFrameOp player;  // the player
     player.IsSprite = false;
     player.Color = kPlayerColor;
@@ -79,7 +81,8 @@ std::vector<uint32_t> MakeTileSheetTexels() {
             const uint32_t base = Widened565(r5, g6, b5);
             const uint32_t check = Widened565(r5 ^ 3, g6 ^ 5, b5 ^ 2);
             const uint32_t frame = floor ? Widened565(8, 36, 16) : Widened565(31, 50, 12);
-            const uint32_t mark = Widened565((tile * 5) & 31, (row * 40 + 10) & 63, (31 - tile) & 31);
+            const uint32_t mark =
+                Widened565((tile * 5) & 31, (row * 40 + 10) & 63, (31 - tile) & 31);
             for (int32_t y = 0; y < kCell; ++y)
                 for (int32_t x = 0; x < kCell; ++x) {
                     uint32_t v = ((x / 4) + (y / 4)) % 2 == 0 ? check : base;
@@ -87,7 +90,8 @@ std::vector<uint32_t> MakeTileSheetTexels() {
                         v = frame;
                     else if (x == y || x + y == kCell - 1)  // diagonals
                         v = mark;
-                    else if (y >= 3 && y < 6 && x >= 3 && x < 3 + static_cast<int32_t>(tile % 9) * 2)
+                    else if (y >= 3 && y < 6 && x >= 3 &&
+                             x < 3 + static_cast<int32_t>(tile % 9) * 2)
                         v = mark;  // a bar as long as the tile's index
                     t[static_cast<size_t>(static_cast<int32_t>(row) * kCell + y) * kSheetTexW +
                       static_cast<int32_t>(tile) * kCell + x] = v;

@@ -8,7 +8,7 @@
 #include "frame_scene.h"
 
 class TSdlFrame {
-public:
+  public:
     explicit TSdlFrame(const TFrameScene& scene);
     ~TSdlFrame();
     TSdlFrame(const TSdlFrame&) = delete;
@@ -17,7 +17,7 @@ public:
     void Draw();
     const SDL_Surface* Target() const { return target_; }
 
-private:
+  private:
     const TFrameScene& scene_;
     SDL_Surface* target_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

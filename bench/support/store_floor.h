@@ -7,14 +7,14 @@
 #include "frame_scene.h"
 
 class TStoreFloor {
-public:
+  public:
     explicit TStoreFloor(const TFrameScene& scene);
     void Draw();
     const uint16_t* Pixels() const { return pixels_.data(); }
     size_t SpanCount() const { return spans_.size(); }
     uint64_t SpanPixels() const { return spanPixels_; }  // the clear not included
 
-private:
+  private:
     struct TSpan {
         int32_t Y, X0, X1;
         uint16_t Value;

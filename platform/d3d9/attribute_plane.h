@@ -64,7 +64,9 @@ inline TPlane MakePlane(const TPlaneFrame& f, double a0, double a1, double a2) {
 }
 
 // A constant plane.
-inline TPlane ConstantPlane(double a) { return TPlane{ToPlaneFixed(a), 0, 0}; }
+inline TPlane ConstantPlane(double a) {
+    return TPlane{ToPlaneFixed(a), 0, 0};
+}
 
 // A plane value rounded to 1/256 (texel coordinates for the sampler).
 inline int64_t RoundTo256ths(int64_t v) {

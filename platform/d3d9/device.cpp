@@ -29,7 +29,9 @@ TSoftwareDevice::TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow,
                          static_cast<int32_t>(params.BackBufferHeight));
 }
 
-ULONG TSoftwareDevice::AddRef() { return ++refs_; }
+ULONG TSoftwareDevice::AddRef() {
+    return ++refs_;
+}
 
 ULONG TSoftwareDevice::Release() {
     const ULONG left = --refs_;

@@ -13,7 +13,7 @@
 namespace soft3d {
 
 class TSoftwareDevice final : public IDirect3DDevice9 {
-public:
+  public:
     // The parameters are those CreateDevice settled on: a target format and a size within limits.
     // Takes a reference to the adapter. Throws std::bad_alloc.
     TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow, const D3DPRESENT_PARAMETERS& params);
@@ -45,7 +45,7 @@ public:
     // Off: every triangle is drawn through the general per-pixel path (tests compare the two).
     void SetFastPaths(bool enabled) { fastPaths_ = enabled; }
 
-private:
+  private:
     ~TSoftwareDevice() = default;
     void RebuildPipeline();
 

@@ -6,7 +6,9 @@ namespace soft3d {
 
 namespace {
 
-constexpr DWORD FloatBits(float f) { return std::bit_cast<DWORD>(f); }
+constexpr DWORD FloatBits(float f) {
+    return std::bit_cast<DWORD>(f);
+}
 
 struct TStateDefault {
     uint32_t State;
@@ -33,17 +35,17 @@ constexpr TStateDefault kRenderDefaults[] = {
     {58, 0xFFFFFFFFu},      // STENCILMASK
     {59, 0xFFFFFFFFu},      // STENCILWRITEMASK
     {D3DRS_TEXTUREFACTOR, 0xFFFFFFFFu},
-    {136, TRUE},             // CLIPPING
+    {136, TRUE},  // CLIPPING
     {D3DRS_LIGHTING, TRUE},
-    {141, TRUE},             // COLORVERTEX
-    {142, TRUE},             // LOCALVIEWER
-    {145, 1},                // DIFFUSEMATERIALSOURCE: COLOR1
-    {146, 2},                // SPECULARMATERIALSOURCE: COLOR2
-    {154, FloatBits(1.0f)},  // POINTSIZE
-    {155, FloatBits(1.0f)},  // POINTSIZE_MIN
-    {158, FloatBits(1.0f)},  // POINTSCALE_A
-    {161, TRUE},             // MULTISAMPLEANTIALIAS
-    {162, 0xFFFFFFFFu},      // MULTISAMPLEMASK
+    {141, TRUE},              // COLORVERTEX
+    {142, TRUE},              // LOCALVIEWER
+    {145, 1},                 // DIFFUSEMATERIALSOURCE: COLOR1
+    {146, 2},                 // SPECULARMATERIALSOURCE: COLOR2
+    {154, FloatBits(1.0f)},   // POINTSIZE
+    {155, FloatBits(1.0f)},   // POINTSIZE_MIN
+    {158, FloatBits(1.0f)},   // POINTSCALE_A
+    {161, TRUE},              // MULTISAMPLEANTIALIAS
+    {162, 0xFFFFFFFFu},       // MULTISAMPLEMASK
     {166, FloatBits(64.0f)},  // POINTSIZE_MAX
     {D3DRS_COLORWRITEENABLE, 0xF},
     {D3DRS_BLENDOP, D3DBLENDOP_ADD},

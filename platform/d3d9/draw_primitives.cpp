@@ -16,16 +16,18 @@ namespace {
 
 // One vertex as read from the caller's buffer.
 struct TVertex {
-    double X, Y;      // position in pixels
-    uint32_t Color;   // diffuse ARGB
-    double S, T;      // texel coordinates: u x width - 0.5, v x height - 0.5
+    double X, Y;     // position in pixels
+    uint32_t Color;  // diffuse ARGB
+    double S, T;     // texel coordinates: u x width - 0.5, v x height - 0.5
 };
 
 bool InExactRange(const TVertex& v) {
     return std::fabs(v.X) <= kExactRange && std::fabs(v.Y) <= kExactRange;
 }
 
-TSnapped Snap(const TVertex& v) { return TSnapped{SnapCoordinate(v.X), SnapCoordinate(v.Y)}; }
+TSnapped Snap(const TVertex& v) {
+    return TSnapped{SnapCoordinate(v.X), SnapCoordinate(v.Y)};
+}
 
 TPlaneFrame FrameOf(const TSnapped& a, const TSnapped& b, const TSnapped& c) {
     constexpr double k = 1.0 / static_cast<double>(kSubPixels);
@@ -49,10 +51,16 @@ bool IsAxisAlignedRect(const TSnapped q[4]) {
 }
 
 class TDrawer {
-public:
+  public:
     TDrawer(const TPipeline& p, TSurface& target, bool fastPaths, TSoftwareDrawStats& stats)
-        : p_(p), target_(target), stats_(stats), fast_(fastPaths),
-          sampled_(p.ReadsTexture && p.Texture != nullptr) {
+        : p_(p),
+          target_(target),
+          stats_(stats),
+          fast_(fastPaths),
+          sampled_(p.ReadsTexture && p.Texture != nullptr),
+          pixels_(target.Pixels.data()),
+          pitch_(static_cast<size_t>(target.Pitch)),
+          bpp_(static_cast<size_t>(target.BytesPerPixel)) {
         if (sampled_) texels_ = p.Texture->Level0();
     }
 
@@ -81,7 +89,7 @@ public:
         }
     }
 
-private:
+  private:
     TVertex Fetch(const uint8_t* data, size_t index) const {
         const uint8_t* v = data + index * p_.Stride;
         float xy[2];
@@ -144,11 +152,18 @@ private:
             if (!p_.Blend || BlendIgnoresDestination(p_, src)) {
                 const uint32_t color = p_.Blend ? BlendPixel(p_, src, 0xFF000000u) : src;
                 const uint32_t packed = PackTarget(target_.Format, color);
-                const int32_t bpp = target_.BytesPerPixel;
-                raster([&](int32_t y, int32_t x0, int32_t x1) {
-                    FillRow(target_.At(x0, y), x1 - x0, packed, bpp);
-                    stats_.FilledPixels += static_cast<uint64_t>(x1 - x0);
-                });
+                uint64_t filled = 0;
+                if (bpp_ == 2)
+                    raster([&](int32_t y, int32_t x0, int32_t x1) {
+                        FillRow16(Pixel(x0, y), x1 - x0, packed);
+                        filled += static_cast<uint64_t>(x1 - x0);
+                    });
+                else
+                    raster([&](int32_t y, int32_t x0, int32_t x1) {
+                        FillRow32(Pixel(x0, y), x1 - x0, packed);
+                        filled += static_cast<uint64_t>(x1 - x0);
+                    });
+                stats_.FilledPixels += filled;
             } else {
                 raster([&](int32_t y, int32_t x0, int32_t x1) {
                     BlendSpanSolid(p_, src, target_, y, x0, x1);
@@ -174,9 +189,8 @@ private:
         TPrimitiveShading sh;
         Setup(sh, FrameOf(pts[0], pts[1], pts[2]), a, b, c, flatColor);
         if (area < 0) std::swap(pts[1], pts[2]);
-        Shade(sh, [&](auto&& emit) {
-            RasterizeConvex(pts, 3, target_.Width, target_.Height, emit);
-        });
+        Shade(sh,
+              [&](auto&& emit) { RasterizeConvex(pts, 3, target_.Width, target_.Height, emit); });
     }
 
     // A triangle with a vertex beyond kExactRange: clipped in double precision to a square just
@@ -259,9 +273,9 @@ private:
         if (!sh.SamePlanes(second)) return false;
 
         if (IsAxisAlignedRect(q)) {
-            const TPixelRect r = RectCoverage(
-                std::min(q[0].X, q[2].X), std::min(q[0].Y, q[2].Y), std::max(q[0].X, q[2].X),
-                std::max(q[0].Y, q[2].Y), target_.Width, target_.Height);
+            const TPixelRect r = RectCoverage(std::min(q[0].X, q[2].X), std::min(q[0].Y, q[2].Y),
+                                              std::max(q[0].X, q[2].X), std::max(q[0].Y, q[2].Y),
+                                              target_.Width, target_.Height);
             if (r.Empty()) return true;
             if (TexelCopy(sh, r)) return true;
             Shade(sh, [&](auto&& emit) {
@@ -270,18 +284,18 @@ private:
             return true;
         }
         const TSnapped poly[4] = {q[0], clockwise ? q[1] : q[3], q[2], clockwise ? q[3] : q[1]};
-        Shade(sh, [&](auto&& emit) {
-            RasterizeConvex(poly, 4, target_.Width, target_.Height, emit);
-        });
+        Shade(sh,
+              [&](auto&& emit) { RasterizeConvex(poly, 4, target_.Width, target_.Height, emit); });
         return true;
     }
 
     // Texel-exact rectangles: every covered pixel (x, y) samples texel (k + x, m + y) at its very
     // centre (weight 0 in both directions), which the point and the bilinear filter both return
-    // unchanged. With an untinted stage and no blend the rows are copies of the texture's rows
-    // converted to the back-buffer format. False when the rectangle is not such a case.
+    // unchanged. With an untinted stage the rows are copies of the texture's rows converted to
+    // the back-buffer format, or blends of the texels themselves. False when the rectangle is
+    // not such a case.
     bool TexelCopy(const TPrimitiveShading& sh, const TPixelRect& r) {
-        if (!sh.Sampled || !p_.OutputIsTexel || p_.Blend) return false;
+        if (!sh.Sampled || !p_.OutputIsTexel) return false;
         if (p_.ReadsDiffuse && (!sh.ConstantDiffuse || sh.Diffuse != 0xFFFFFFFFu)) return false;
         constexpr int64_t kOne = int64_t{1} << kPlaneFractionBits;
         constexpr int64_t kHalfStep = int64_t{1} << 23;  // half of 1/256 texel
@@ -309,7 +323,11 @@ private:
         const TTexelView& tex = sh.Texels;
         if (k + xa < 0 || k + xb >= tex.Width || m + ya < 0 || m + yb >= tex.Height) return false;
 
-        const int32_t bpp = target_.BytesPerPixel;
+        if (p_.Blend) {
+            TexelBlend(tex, r, k, m);
+            return true;
+        }
+        const size_t bpp = bpp_;
         const size_t count = static_cast<size_t>(r.X1 - r.X0);
         stats_.CopiedPixels += count * static_cast<size_t>(r.Y1 - r.Y0);
         // Opaque texels all pass the alpha test or all fail it.
@@ -318,21 +336,66 @@ private:
             !AlphaTestPasses(p_.AlphaFunc, 255 * 255, p_.AlphaRef255))
             return true;
         const uint8_t* converted = p_.Texture->ConvertedLevel0(target_.Format);
-        for (int32_t y = r.Y0; y < r.Y1; ++y) {
-            const size_t first = static_cast<size_t>(m + y) * static_cast<size_t>(tex.Width) +
-                                 static_cast<size_t>(k + xa);
-            uint8_t* out = target_.At(xa, y);
-            const uint8_t* in = converted + first * static_cast<size_t>(bpp);
+        const size_t texPitch = static_cast<size_t>(tex.Width);
+        size_t first = static_cast<size_t>(m + ya) * texPitch + static_cast<size_t>(k + xa);
+        uint8_t* out = Pixel(xa, ya);
+        const size_t rowBytes = count * bpp;
+        for (int32_t y = r.Y0; y < r.Y1; ++y, first += texPitch, out += pitch_) {
+            const uint8_t* in = converted + first * bpp;
             if (!masked) {
-                CopyRow(out, in, count * static_cast<size_t>(bpp));
+                CopyRow(out, in, rowBytes);
                 continue;
             }
             const uint32_t* texel = tex.Texels + first;
             for (size_t i = 0; i < count; ++i)
                 if (AlphaTestPasses(p_.AlphaFunc, (texel[i] >> 24) * 255, p_.AlphaRef255))
-                    std::memcpy(out + i * bpp, in + i * bpp, static_cast<size_t>(bpp));
+                    std::memcpy(out + i * bpp, in + i * bpp, bpp);
         }
         return true;
+    }
+
+    // The texel-exact rectangle r through the blend: texel (k + x, m + y) is the source colour
+    // of pixel (x, y). Fully opaque and fully transparent texels take shortcuts where the blend
+    // factors make the result the texel or the destination.
+    void TexelBlend(const TTexelView& tex, const TPixelRect& r, int64_t k, int64_t m) {
+        const size_t count = static_cast<size_t>(r.X1 - r.X0);
+        stats_.TexelBlendPixels += count * static_cast<size_t>(r.Y1 - r.Y0);
+        const uint32_t alphaOr = tex.OpaqueAlpha ? 0xFF000000u : 0;
+        const bool opaqueGivesTexel =
+            (p_.SrcBlend == D3DBLEND_ONE || p_.SrcBlend == D3DBLEND_SRCALPHA) &&
+            (p_.DestBlend == D3DBLEND_ZERO || p_.DestBlend == D3DBLEND_INVSRCALPHA);
+        const bool clearKeepsDest =
+            (p_.SrcBlend == D3DBLEND_ZERO || p_.SrcBlend == D3DBLEND_SRCALPHA) &&
+            (p_.DestBlend == D3DBLEND_ONE || p_.DestBlend == D3DBLEND_INVSRCALPHA);
+        const D3DFORMAT format = target_.Format;
+        const size_t texPitch = static_cast<size_t>(tex.Width);
+        const uint32_t* row =
+            tex.Texels + static_cast<size_t>(m + r.Y0) * texPitch + static_cast<size_t>(k + r.X0);
+        uint8_t* out = Pixel(r.X0, r.Y0);
+        for (int32_t y = r.Y0; y < r.Y1; ++y, row += texPitch, out += pitch_) {
+            uint8_t* o = out;
+            for (size_t i = 0; i < count; ++i, o += bpp_) {
+                const uint32_t texel = row[i] | alphaOr;
+                const uint32_t a = texel >> 24;
+                if (p_.AlphaTest && !AlphaTestPasses(p_.AlphaFunc, a * 255, p_.AlphaRef255))
+                    continue;
+                if (a == 0 && clearKeepsDest) continue;
+                uint32_t color = texel;
+                if (a != 255 || !opaqueGivesTexel) {
+                    const uint32_t dst = UnpackTarget(format, bpp_ == 2 ? Load16(o) : Load32(o));
+                    color = BlendPixel(p_, texel, dst);
+                }
+                const uint32_t packed = PackTarget(format, color);
+                if (bpp_ == 2)
+                    Store16(o, packed);
+                else
+                    Store32(o, packed);
+            }
+        }
+    }
+
+    uint8_t* Pixel(int32_t x, int32_t y) const {
+        return pixels_ + static_cast<size_t>(y) * pitch_ + static_cast<size_t>(x) * bpp_;
     }
 
     const TPipeline& p_;
@@ -340,6 +403,9 @@ private:
     TSoftwareDrawStats& stats_;
     const bool fast_;
     const bool sampled_;
+    uint8_t* const pixels_;
+    const size_t pitch_;
+    const size_t bpp_;
     TTexelView texels_;
 };
 

@@ -38,15 +38,22 @@ TStageArg DecodeArg(DWORD arg, const TDeviceStates& states) {
     return a;
 }
 
-bool KnownOp(DWORD op) { return op >= D3DTOP_SELECTARG1 && op <= D3DTOP_ADD; }
+bool KnownOp(DWORD op) {
+    return op >= D3DTOP_SELECTARG1 && op <= D3DTOP_ADD;
+}
 
-bool ArgReads(const TStageArg& a, TArgSource source) { return a.Source == source; }
+bool ArgReads(const TStageArg& a, TArgSource source) {
+    return a.Source == source;
+}
 
 bool OpReads(const TStageOp& op, TArgSource source) {
     switch (op.Op) {
-        case D3DTOP_SELECTARG1: return ArgReads(op.Arg1, source);
-        case D3DTOP_SELECTARG2: return ArgReads(op.Arg2, source);
-        default: return ArgReads(op.Arg1, source) || ArgReads(op.Arg2, source);
+        case D3DTOP_SELECTARG1:
+            return ArgReads(op.Arg1, source);
+        case D3DTOP_SELECTARG2:
+            return ArgReads(op.Arg2, source);
+        default:
+            return ArgReads(op.Arg1, source) || ArgReads(op.Arg2, source);
     }
 }
 
@@ -57,14 +64,17 @@ bool PlainArg(const TStageArg& a, TArgSource source) {
 // True when the op gives the texel for a white, opaque diffuse colour.
 bool GivesTexel(const TStageOp& op) {
     switch (op.Op) {
-        case D3DTOP_SELECTARG1: return PlainArg(op.Arg1, TArgSource::Texture);
-        case D3DTOP_SELECTARG2: return PlainArg(op.Arg2, TArgSource::Texture);
+        case D3DTOP_SELECTARG1:
+            return PlainArg(op.Arg1, TArgSource::Texture);
+        case D3DTOP_SELECTARG2:
+            return PlainArg(op.Arg2, TArgSource::Texture);
         case D3DTOP_MODULATE:
             return (PlainArg(op.Arg1, TArgSource::Texture) &&
                     PlainArg(op.Arg2, TArgSource::Diffuse)) ||
                    (PlainArg(op.Arg1, TArgSource::Diffuse) &&
                     PlainArg(op.Arg2, TArgSource::Texture));
-        default: return false;
+        default:
+            return false;
     }
 }
 

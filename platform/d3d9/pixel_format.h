@@ -11,14 +11,21 @@
 namespace soft3d {
 
 // round(v * max / 255) for an 8-bit v; 255 is odd, so there are no ties.
-constexpr uint32_t NarrowChannel(uint32_t v, uint32_t max) { return (v * max + 127) / 255; }
-constexpr uint32_t Widen5(uint32_t v) { return (v << 3) | (v >> 2); }
-constexpr uint32_t Widen6(uint32_t v) { return (v << 2) | (v >> 4); }
+constexpr uint32_t NarrowChannel(uint32_t v, uint32_t max) {
+    return (v * max + 127) / 255;
+}
+constexpr uint32_t Widen5(uint32_t v) {
+    return (v << 3) | (v >> 2);
+}
+constexpr uint32_t Widen6(uint32_t v) {
+    return (v << 2) | (v >> 4);
+}
 
 template <uint32_t Max, int Shift>
 constexpr std::array<uint16_t, 256> MakeNarrowTable() {
     std::array<uint16_t, 256> table{};
-    for (uint32_t v = 0; v < 256; ++v) table[v] = static_cast<uint16_t>(NarrowChannel(v, Max) << Shift);
+    for (uint32_t v = 0; v < 256; ++v)
+        table[v] = static_cast<uint16_t>(NarrowChannel(v, Max) << Shift);
     return table;
 }
 
@@ -37,7 +44,9 @@ constexpr uint16_t PackX1R5G5B5(uint32_t argb) {
     return static_cast<uint16_t>(0x8000u | kRed555[(argb >> 16) & 0xFF] |
                                  kGreen555[(argb >> 8) & 0xFF] | kBlue5[argb & 0xFF]);
 }
-constexpr uint32_t PackX8R8G8B8(uint32_t argb) { return argb | 0xFF000000u; }
+constexpr uint32_t PackX8R8G8B8(uint32_t argb) {
+    return argb | 0xFF000000u;
+}
 
 constexpr uint32_t UnpackR5G6B5(uint32_t p) {
     return 0xFF000000u | Widen5((p >> 11) & 0x1F) << 16 | Widen6((p >> 5) & 0x3F) << 8 |
@@ -52,21 +61,29 @@ constexpr uint32_t UnpackX1R5G5B5(uint32_t p) {
 constexpr bool IsTargetFormat(D3DFORMAT f) {
     return f == D3DFMT_R5G6B5 || f == D3DFMT_X1R5G5B5 || f == D3DFMT_X8R8G8B8;
 }
-constexpr int32_t TargetBytesPerPixel(D3DFORMAT f) { return f == D3DFMT_X8R8G8B8 ? 4 : 2; }
+constexpr int32_t TargetBytesPerPixel(D3DFORMAT f) {
+    return f == D3DFMT_X8R8G8B8 ? 4 : 2;
+}
 
 // argb as a pixel of a target format, in the low 16 or 32 bits.
 constexpr uint32_t PackTarget(D3DFORMAT f, uint32_t argb) {
     switch (f) {
-        case D3DFMT_R5G6B5: return PackR5G6B5(argb);
-        case D3DFMT_X1R5G5B5: return PackX1R5G5B5(argb);
-        default: return PackX8R8G8B8(argb);
+        case D3DFMT_R5G6B5:
+            return PackR5G6B5(argb);
+        case D3DFMT_X1R5G5B5:
+            return PackX1R5G5B5(argb);
+        default:
+            return PackX8R8G8B8(argb);
     }
 }
 constexpr uint32_t UnpackTarget(D3DFORMAT f, uint32_t pixel) {
     switch (f) {
-        case D3DFMT_R5G6B5: return UnpackR5G6B5(pixel);
-        case D3DFMT_X1R5G5B5: return UnpackX1R5G5B5(pixel);
-        default: return pixel | 0xFF000000u;
+        case D3DFMT_R5G6B5:
+            return UnpackR5G6B5(pixel);
+        case D3DFMT_X1R5G5B5:
+            return UnpackX1R5G5B5(pixel);
+        default:
+            return pixel | 0xFF000000u;
     }
 }
 
@@ -84,6 +101,8 @@ inline void Store16(uint8_t* p, uint32_t v) {
     const uint16_t w = static_cast<uint16_t>(v);
     std::memcpy(p, &w, 2);
 }
-inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline void Store32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
 
 }  // namespace soft3d

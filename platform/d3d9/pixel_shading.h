@@ -15,9 +15,12 @@ struct TStageResult {
 
 inline uint32_t ArgSourceValue(const TStageArg& a, uint32_t texel, uint32_t diffuse) {
     switch (a.Source) {
-        case TArgSource::Diffuse: return diffuse;
-        case TArgSource::Texture: return texel;
-        default: return a.Constant;
+        case TArgSource::Diffuse:
+            return diffuse;
+        case TArgSource::Texture:
+            return texel;
+        default:
+            return a.Constant;
     }
 }
 
@@ -36,12 +39,18 @@ inline uint32_t ArgAlpha(const TStageArg& a, uint32_t texel, uint32_t diffuse) {
 inline uint32_t StageChannel(uint32_t op, uint32_t x, uint32_t y) {
     constexpr uint32_t kMax = 255 * 255;
     switch (op) {
-        case D3DTOP_SELECTARG1: return x * 255;
-        case D3DTOP_SELECTARG2: return y * 255;
-        case D3DTOP_MODULATE: return x * y;
-        case D3DTOP_MODULATE2X: return std::min(kMax, 2 * x * y);
-        case D3DTOP_MODULATE4X: return std::min(kMax, 4 * x * y);
-        default: return std::min(kMax, (x + y) * 255);  // D3DTOP_ADD
+        case D3DTOP_SELECTARG1:
+            return x * 255;
+        case D3DTOP_SELECTARG2:
+            return y * 255;
+        case D3DTOP_MODULATE:
+            return x * y;
+        case D3DTOP_MODULATE2X:
+            return std::min(kMax, 2 * x * y);
+        case D3DTOP_MODULATE4X:
+            return std::min(kMax, 4 * x * y);
+        default:
+            return std::min(kMax, (x + y) * 255);  // D3DTOP_ADD
     }
 }
 
@@ -63,14 +72,22 @@ inline uint32_t StageResultArgb(const TStageResult& r) {
 // The alpha test compares the exact stage alpha with ALPHAREF, both 255-scaled.
 inline bool AlphaTestPasses(uint32_t func, uint32_t alpha255, uint32_t ref255) {
     switch (func) {
-        case D3DCMP_NEVER: return false;
-        case D3DCMP_LESS: return alpha255 < ref255;
-        case D3DCMP_EQUAL: return alpha255 == ref255;
-        case D3DCMP_LESSEQUAL: return alpha255 <= ref255;
-        case D3DCMP_GREATER: return alpha255 > ref255;
-        case D3DCMP_NOTEQUAL: return alpha255 != ref255;
-        case D3DCMP_GREATEREQUAL: return alpha255 >= ref255;
-        default: return true;  // D3DCMP_ALWAYS and codes without a meaning
+        case D3DCMP_NEVER:
+            return false;
+        case D3DCMP_LESS:
+            return alpha255 < ref255;
+        case D3DCMP_EQUAL:
+            return alpha255 == ref255;
+        case D3DCMP_LESSEQUAL:
+            return alpha255 <= ref255;
+        case D3DCMP_GREATER:
+            return alpha255 > ref255;
+        case D3DCMP_NOTEQUAL:
+            return alpha255 != ref255;
+        case D3DCMP_GREATEREQUAL:
+            return alpha255 >= ref255;
+        default:
+            return true;  // D3DCMP_ALWAYS and codes without a meaning
     }
 }
 
@@ -80,17 +97,28 @@ inline bool AlphaTestPasses(uint32_t func, uint32_t alpha255, uint32_t ref255) {
 inline uint32_t BlendFactor(uint32_t code, uint32_t src, uint32_t dst, bool isSource) {
     const uint32_t srcAlpha = (src >> 24) * 0x01010101u;
     switch (code) {
-        case D3DBLEND_ZERO: return 0;
-        case D3DBLEND_ONE: return 0xFFFFFFFFu;
-        case D3DBLEND_SRCCOLOR: return src;
-        case D3DBLEND_INVSRCCOLOR: return ~src;
-        case D3DBLEND_SRCALPHA: return srcAlpha;
-        case D3DBLEND_INVSRCALPHA: return ~srcAlpha;
-        case D3DBLEND_DESTALPHA: return 0xFFFFFFFFu;
-        case D3DBLEND_INVDESTALPHA: return 0;
-        case D3DBLEND_DESTCOLOR: return dst | 0xFF000000u;
-        case D3DBLEND_INVDESTCOLOR: return ~dst & 0x00FFFFFFu;
-        default: return isSource ? 0xFFFFFFFFu : 0;
+        case D3DBLEND_ZERO:
+            return 0;
+        case D3DBLEND_ONE:
+            return 0xFFFFFFFFu;
+        case D3DBLEND_SRCCOLOR:
+            return src;
+        case D3DBLEND_INVSRCCOLOR:
+            return ~src;
+        case D3DBLEND_SRCALPHA:
+            return srcAlpha;
+        case D3DBLEND_INVSRCALPHA:
+            return ~srcAlpha;
+        case D3DBLEND_DESTALPHA:
+            return 0xFFFFFFFFu;
+        case D3DBLEND_INVDESTALPHA:
+            return 0;
+        case D3DBLEND_DESTCOLOR:
+            return dst | 0xFF000000u;
+        case D3DBLEND_INVDESTCOLOR:
+            return ~dst & 0x00FFFFFFu;
+        default:
+            return isSource ? 0xFFFFFFFFu : 0;
     }
 }
 

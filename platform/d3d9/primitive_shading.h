@@ -14,7 +14,7 @@ struct TPrimitiveShading {
     bool Sampled = false;   // a texture is bound and read; otherwise the texel is opaque white
     bool Bilinear = false;  // the filter for this primitive (minifying or magnifying)
     TTexelView Texels;
-    TPlane S, T;            // texel coordinates, texel i centred on i
+    TPlane S, T;  // texel coordinates, texel i centred on i
 
     bool ConstantDiffuse = true;
     uint32_t Diffuse = 0xFFFFFFFFu;  // when constant

@@ -33,7 +33,9 @@ inline int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
     const int64_t q = n / d;
     return (n % d != 0 && n < 0) ? q - 1 : q;
 }
-inline int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }  // d > 0
+inline int64_t CeilDiv(int64_t n, int64_t d) {
+    return -FloorDiv(-n, d);
+}  // d > 0
 
 // Twice the signed area of triangle abc, in 1/256-pixel units squared: positive when a, b, c run
 // clockwise on the screen (y grows downwards).
@@ -56,7 +58,8 @@ inline TPixelRect RectCoverage(int64_t x0, int64_t y0, int64_t x1, int64_t y1, i
         return static_cast<int32_t>(std::clamp<int64_t>(v, 0, hi));
     };
     return TPixelRect{clamp(CeilDiv(x0, kSubPixels), width), clamp(CeilDiv(y0, kSubPixels), height),
-                      clamp(CeilDiv(x1, kSubPixels), width), clamp(CeilDiv(y1, kSubPixels), height)};
+                      clamp(CeilDiv(x1, kSubPixels), width),
+                      clamp(CeilDiv(y1, kSubPixels), height)};
 }
 
 namespace detail {
@@ -122,7 +125,8 @@ struct TEdgeBound {
 // that certainly hold no covered pixel are skipped. False when no row is left.
 inline bool NarrowRowsToColumns(const TSnapped* v, int n, int32_t width, int64_t* yFirst,
                                 int64_t* yLast) {
-    const double lo = -static_cast<double>(kSubPixels), hi = static_cast<double>(width) * kSubPixels;
+    const double lo = -static_cast<double>(kSubPixels),
+                 hi = static_cast<double>(width) * kSubPixels;
     bool inside = true;
     for (int i = 0; i < n && inside; ++i) inside = v[i].X >= lo && v[i].X <= hi;
     if (inside) return true;
@@ -189,33 +193,33 @@ void RasterizeConvex(const TSnapped* v, int n, int32_t width, int32_t height, Em
     int leftAt = top, leftNext = before(top);
     int rightAt = top, rightNext = after(top);
     detail::TEdgeBound left{}, right{};
-    bool leftStarted = false, rightStarted = false;
+    const int64_t maxColumn = width - 1;
 
-    for (int64_t y = yFirst; y <= yLast; ++y) {
+    for (int64_t y = yFirst; y <= yLast;) {
+        // The edges that span row y, past horizontal edges and edges that end above it.
         const int64_t rowY = kSubPixels * y;
-        if (!leftStarted || v[leftNext].Y < rowY) {
-            // Down to the edge that spans this row, past horizontal edges.
-            while (v[leftNext].Y < rowY || v[leftNext].Y <= v[leftAt].Y) {
-                leftAt = leftNext;
-                leftNext = before(leftAt);
-            }
-            left.Start(v[leftNext], v[leftAt], y);  // clockwise order: leftNext comes first
-            leftStarted = true;
+        while (v[leftNext].Y < rowY || v[leftNext].Y <= v[leftAt].Y) {
+            leftAt = leftNext;
+            leftNext = before(leftAt);
         }
-        if (!rightStarted || v[rightNext].Y < rowY) {
-            while (v[rightNext].Y < rowY || v[rightNext].Y <= v[rightAt].Y) {
-                rightAt = rightNext;
-                rightNext = after(rightAt);
-            }
-            right.Start(v[rightAt], v[rightNext], y);
-            rightStarted = true;
+        while (v[rightNext].Y < rowY || v[rightNext].Y <= v[rightAt].Y) {
+            rightAt = rightNext;
+            rightNext = after(rightAt);
         }
-        const int64_t x0 = std::max<int64_t>(0, left.Bound);
-        const int64_t x1 = std::min<int64_t>(width - 1, right.Bound);
-        if (x0 <= x1)
-            emit(static_cast<int32_t>(y), static_cast<int32_t>(x0), static_cast<int32_t>(x1 + 1));
-        left.StepLeft();
-        right.StepRight();
+        left.Start(v[leftNext], v[leftAt], y);  // clockwise order: leftNext comes first
+        right.Start(v[rightAt], v[rightNext], y);
+        // Rows down to where the first of the two edges ends.
+        const int64_t segmentEnd =
+            std::min(yLast, FloorDiv(std::min(v[leftNext].Y, v[rightNext].Y), kSubPixels));
+        for (; y <= segmentEnd; ++y) {
+            const int64_t x0 = std::max<int64_t>(0, left.Bound);
+            const int64_t x1 = std::min(maxColumn, right.Bound);
+            if (x0 <= x1)
+                emit(static_cast<int32_t>(y), static_cast<int32_t>(x0),
+                     static_cast<int32_t>(x1 + 1));
+            left.StepLeft();
+            right.StepRight();
+        }
     }
 }
 

@@ -47,8 +47,7 @@ uint32_t SamplePoint(const TTexelView& tex, const TSamplerSetup& sampler, int64_
     return Fetch(tex, sampler, (s + half) >> kTexelFractionBits, (t + half) >> kTexelFractionBits);
 }
 
-uint32_t SampleBilinear(const TTexelView& tex, const TSamplerSetup& sampler, int64_t s,
-                        int64_t t) {
+uint32_t SampleBilinear(const TTexelView& tex, const TSamplerSetup& sampler, int64_t s, int64_t t) {
     const int64_t i = s >> kTexelFractionBits;
     const int64_t j = t >> kTexelFractionBits;
     const uint32_t wu = static_cast<uint32_t>(s & 0xFF);

@@ -9,7 +9,9 @@
 
 namespace soft3d {
 
-ULONG TSoftwareAdapter::AddRef() { return ++refs_; }
+ULONG TSoftwareAdapter::AddRef() {
+    return ++refs_;
+}
 
 ULONG TSoftwareAdapter::Release() {
     const ULONG left = --refs_;
@@ -17,9 +19,8 @@ ULONG TSoftwareAdapter::Release() {
     return left;
 }
 
-HRESULT TSoftwareAdapter::CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType,
-                                          D3DFORMAT AdapterFormat, D3DFORMAT BackBufferFormat,
-                                          BOOL bWindowed) {
+HRESULT TSoftwareAdapter::CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DFORMAT AdapterFormat,
+                                          D3DFORMAT BackBufferFormat, BOOL bWindowed) {
     if (Adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;
     if (DevType != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
     // Display formats have no alpha; the back buffer matches the display. A windowed device
@@ -43,8 +44,8 @@ HRESULT TSoftwareAdapter::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND
 
     // Exactly one kind of vertex processing.
     const DWORD processing =
-        BehaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING |
-                         D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING);
+        BehaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                         D3DCREATE_MIXED_VERTEXPROCESSING);
     if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING &&
         processing != D3DCREATE_HARDWARE_VERTEXPROCESSING &&
         processing != D3DCREATE_MIXED_VERTEXPROCESSING)

@@ -11,7 +11,7 @@ inline constexpr UINT kMaxSurfaceSide = 8192;
 inline constexpr D3DFORMAT kDesktopFormat = D3DFMT_X8R8G8B8;
 
 class TSoftwareAdapter final : public IDirect3D9 {
-public:
+  public:
     TSoftwareAdapter() = default;
 
     ULONG AddRef() override;
@@ -22,7 +22,7 @@ public:
                          DWORD BehaviorFlags, D3DPRESENT_PARAMETERS* pPresentationParameters,
                          IDirect3DDevice9** ppReturnedDeviceInterface) override;
 
-private:
+  private:
     ~TSoftwareAdapter() = default;
     ULONG refs_ = 1;
 };

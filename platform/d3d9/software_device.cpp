@@ -13,7 +13,9 @@ DWORD gTextureCaps = D3DPTEXTURECAPS_POW2;
 
 namespace soft3d {
 
-DWORD SoftwareTextureCaps() { return gTextureCaps; }
+DWORD SoftwareTextureCaps() {
+    return gTextureCaps;
+}
 
 }  // namespace soft3d
 

@@ -42,6 +42,7 @@ struct TSoftwareDrawStats {
     uint64_t ClearedPixels = 0;       // Clear
     uint64_t FilledPixels = 0;        // solid spans: one pre-packed value stored
     uint64_t CopiedPixels = 0;        // 1:1 texel rows copied from the converted texture
+    uint64_t TexelBlendPixels = 0;    // 1:1 texel rows through the blend
     uint64_t BlendedSolidPixels = 0;  // solid spans through the blend
     uint64_t GeneralPixels = 0;       // the general per-pixel path
 };

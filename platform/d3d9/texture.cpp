@@ -24,7 +24,9 @@ UINT TSoftwareTexture::FullChainLength(UINT width, UINT height) {
     return n;
 }
 
-ULONG TSoftwareTexture::AddRef() { return ++refs_; }
+ULONG TSoftwareTexture::AddRef() {
+    return ++refs_;
+}
 
 ULONG TSoftwareTexture::Release() {
     const ULONG left = --refs_;
@@ -46,8 +48,8 @@ HRESULT TSoftwareTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, cons
     }
     level.Locked = true;
     pLockedRect->Pitch = static_cast<INT>(level.Width * 4);
-    pLockedRect->pBits =
-        level.Texels.data() + static_cast<size_t>(r.top) * level.Width + static_cast<size_t>(r.left);
+    pLockedRect->pBits = level.Texels.data() + static_cast<size_t>(r.top) * level.Width +
+                         static_cast<size_t>(r.left);
     return D3D_OK;
 }
 

@@ -19,7 +19,7 @@ struct TTexelView {
 };
 
 class TSoftwareTexture final : public IDirect3DTexture9 {
-public:
+  public:
     // Levels 0 asks for the whole chain down to 1 x 1. Sizes and formats are checked by the caller.
     TSoftwareTexture(UINT width, UINT height, UINT levels, D3DFORMAT format);
 
@@ -42,7 +42,7 @@ public:
     // other. Converted when first asked for after level 0 was unlocked.
     const uint8_t* ConvertedLevel0(D3DFORMAT target);
 
-private:
+  private:
     ~TSoftwareTexture() = default;
 
     struct TLevel {
@@ -59,7 +59,7 @@ private:
     ULONG refs_ = 1;
     D3DFORMAT format_;
     std::vector<TLevel> levels_;
-    uint64_t generation_ = 1;  // counts the unlocks of level 0
+    uint64_t generation_ = 1;              // counts the unlocks of level 0
     std::array<TConverted, 3> converted_;  // R5G6B5, X1R5G5B5, X8R8G8B8
 };
 

@@ -8,7 +8,9 @@
 
 namespace {
 
-ComRef<IDirect3D9> MakeD3D() { return ComRef<IDirect3D9>::Attach(Direct3DCreate9(D3D_SDK_VERSION)); }
+ComRef<IDirect3D9> MakeD3D() {
+    return ComRef<IDirect3D9>::Attach(Direct3DCreate9(D3D_SDK_VERSION));
+}
 
 D3DPRESENT_PARAMETERS Params(bool windowed, D3DFORMAT format, UINT width, UINT height) {
     D3DPRESENT_PARAMETERS pp{};
@@ -36,7 +38,9 @@ TEST(SoftwareDirect3DCreate9Test, OnlySdkVersion31GivesTheAdapter) {
     EXPECT_EQ(Direct3DCreate9(0), nullptr);
 }
 
-IDirect3D9* FactoryGivingNil(UINT) { return nullptr; }
+IDirect3D9* FactoryGivingNil(UINT) {
+    return nullptr;
+}
 
 TEST(SoftwareDirect3DCreate9Test, AnInstalledFactoryIsCalledInstead) {
     const Direct3DCreate9Factory before = SetDirect3DCreate9Factory(&FactoryGivingNil);
@@ -125,8 +129,8 @@ TEST(SoftwareCreateDeviceTest, FullScreenUsesTheGivenFormat) {
     for (D3DFORMAT f : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8}) {
         D3DPRESENT_PARAMETERS pp = Params(false, f, 640, 480);
         ComRef<IDirect3DDevice9> device;
-        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window,
-                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, device.Put()),
+        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                    &pp, device.Put()),
                   D3D_OK);
         TSoftwareBackBuffer bb;
         ASSERT_TRUE(GetSoftwareBackBuffer(device.Get(), &bb));
@@ -172,13 +176,11 @@ TEST(SoftwareCreateDeviceTest, RefusedParametersGiveNoDevice) {
         SCOPED_TRACE(c.what);
         D3DPRESENT_PARAMETERS pp = c.pp;
         IDirect3DDevice9* device = reinterpret_cast<IDirect3DDevice9*>(&window);  // not nil
-        EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, c.focus, c.flags, &pp, &device),
-                  c.expected);
+        EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, c.focus, c.flags, &pp, &device), c.expected);
         EXPECT_EQ(device, nullptr);
     }
     D3DPRESENT_PARAMETERS pp = Params(true, D3DFMT_UNKNOWN, 64, 64);
-    EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window, sw, &pp, nullptr),
-              D3DERR_INVALIDCALL);
+    EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window, sw, &pp, nullptr), D3DERR_INVALIDCALL);
     IDirect3DDevice9* device = nullptr;
     EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window, sw, nullptr, &device),
               D3DERR_INVALIDCALL);

@@ -43,7 +43,7 @@ void ExpectCoverage(TTestDevice& d, const std::vector<std::pair<float, float>>& 
 }
 
 class CoverageTest : public testing::TestWithParam<bool> {
-protected:
+  protected:
     CoverageTest() : d(D3DFMT_X8R8G8B8, 64, 48) {
         d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         SetSoftwareFastPaths(d.Get(), GetParam());
@@ -71,7 +71,8 @@ TEST_P(CoverageTest, HalfPixelCornersCoverTheCentresInside) {
                   D3D_OK);
         for (int32_t y = 0; y < 48; ++y)
             for (int32_t x = 0; x < 64; ++x) {
-                const bool inside = x >= c.columns0 && x < c.columns1 && y >= c.rows0 && y < c.rows1;
+                const bool inside =
+                    x >= c.columns0 && x < c.columns1 && y >= c.rows0 && y < c.rows1;
                 ASSERT_EQ(d.Argb(x, y), inside ? kWhite : kBlack) << x << "," << y;
             }
     }
@@ -99,7 +100,7 @@ TEST_P(CoverageTest, TopLeftRuleSplitsASquareFifteenAndTen) {
 
 // Adds 1 to every channel of every covered pixel: a pixel drawn twice shows 2.
 class OverlapTest : public CoverageTest {
-protected:
+  protected:
     OverlapTest() {
         d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         d->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
@@ -174,7 +175,8 @@ TEST_P(OverlapTest, TrianglesSharingAnEdgeInEveryOrientation) {
             for (int32_t x = 0; x < bb.Width; ++x) {
                 const uint32_t n = CentreCovered(t1, x, y) + CentreCovered(t2, x, y);
                 ASSERT_LE(n, 1u) << "a centre inside both triangles: " << x << "," << y;
-                ASSERT_EQ(bb.Raw(x, y) & 0xFF, n) << "round " << round << " pixel " << x << "," << y;
+                ASSERT_EQ(bb.Raw(x, y) & 0xFF, n)
+                    << "round " << round << " pixel " << x << "," << y;
             }
     }
     // A fan of 36 thin triangles around (32, 24) with integer rim points.

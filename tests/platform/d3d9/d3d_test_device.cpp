@@ -17,14 +17,14 @@ TTestDevice::TTestDevice(D3DFORMAT format, UINT width, UINT height)
     pp.Windowed = TRUE;
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
     const HRESULT hr = d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &window_,
-                                          D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
-                                          device_.Put());
+                                          D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, device_.Put());
     if (FAILED(hr)) throw std::runtime_error("CreateDevice failed");
 }
 
 TSoftwareBackBuffer TTestDevice::BackBuffer() const {
     TSoftwareBackBuffer b;
-    if (!GetSoftwareBackBuffer(device_.Get(), &b)) throw std::runtime_error("not a software device");
+    if (!GetSoftwareBackBuffer(device_.Get(), &b))
+        throw std::runtime_error("not a software device");
     return b;
 }
 

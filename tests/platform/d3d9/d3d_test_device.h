@@ -22,7 +22,7 @@ inline constexpr DWORD kFvfColor = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 inline constexpr DWORD kFvfColorTex = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 class TTestDevice {
-public:
+  public:
     // A windowed device with a width x height back buffer of the given format.
     TTestDevice(D3DFORMAT format, UINT width, UINT height);
 
@@ -45,9 +45,8 @@ public:
                                           D3DFORMAT format = D3DFMT_A8R8G8B8);
     // The 1:1 quad of the tile (srcX, srcY, w, h) of a texW x texH texture at (x, y), built with
     // the -0.5 offset.
-    static std::vector<TXyzrhwColorTex> SpriteQuad(int32_t x, int32_t y, int32_t srcX,
-                                                   int32_t srcY, int32_t w, int32_t h,
-                                                   int32_t texW, int32_t texH,
+    static std::vector<TXyzrhwColorTex> SpriteQuad(int32_t x, int32_t y, int32_t srcX, int32_t srcY,
+                                                   int32_t w, int32_t h, int32_t texW, int32_t texH,
                                                    uint32_t color = 0xFFFFFFFFu);
 
     // Sets the states the library sets up once: modulate, linear filtering, no culling.
@@ -55,7 +54,7 @@ public:
 
     TWindow& Window() { return window_; }
 
-private:
+  private:
     TWindow window_;
     ComRef<IDirect3D9> d3d_;
     ComRef<IDirect3DDevice9> device_;

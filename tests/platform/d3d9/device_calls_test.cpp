@@ -62,8 +62,9 @@ TEST(SoftwareDrawPrimitiveUPTest, TriangleListDrawsEachTriple) {
     d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     // Two triangles: the left half of row 1 and the right half of row 5.
     const uint32_t red = 0xFFFF0000u, blue = 0xFF0000FFu;
-    const TXyzrhwColor list[6] = {{0, 0.5f, 0, 1, red}, {4, 0.5f, 0, 1, red}, {0, 1.5f, 0, 1, red},
-                                  {4, 4.5f, 0, 1, blue}, {8, 4.5f, 0, 1, blue}, {8, 5.5f, 0, 1, blue}};
+    const TXyzrhwColor list[6] = {{0, 0.5f, 0, 1, red},  {4, 0.5f, 0, 1, red},
+                                  {0, 1.5f, 0, 1, red},  {4, 4.5f, 0, 1, blue},
+                                  {8, 4.5f, 0, 1, blue}, {8, 5.5f, 0, 1, blue}};
     d->SetFVF(kFvfColor);
     ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, list, sizeof(TXyzrhwColor)), D3D_OK);
     // Row 1 (centre y = 1) lies halfway down the first triangle: columns 0 and 1 are inside.
@@ -136,12 +137,24 @@ TEST(SoftwareTextureTest, LevelsZeroAllocatesTheWholeChain) {
         std::vector<std::pair<UINT, UINT>> sizes;
     };
     const Case cases[] = {
-        {512, 64, 0,
-         {{512, 64}, {256, 32}, {128, 16}, {64, 8}, {32, 4}, {16, 2}, {8, 1}, {4, 1}, {2, 1},
+        {512,
+         64,
+         0,
+         {{512, 64},
+          {256, 32},
+          {128, 16},
+          {64, 8},
+          {32, 4},
+          {16, 2},
+          {8, 1},
+          {4, 1},
+          {2, 1},
           {1, 1}}},
         {4, 4, 0, {{4, 4}, {2, 2}, {1, 1}}},
         {1, 1, 0, {{1, 1}}},
-        {300, 20, 0,
+        {300,
+         20,
+         0,
          {{300, 20}, {150, 10}, {75, 5}, {37, 2}, {18, 1}, {9, 1}, {4, 1}, {2, 1}, {1, 1}}},
         {256, 256, 1, {{256, 256}}},
         {64, 16, 3, {{64, 16}, {32, 8}, {16, 4}}},
@@ -235,7 +248,7 @@ TEST(SoftwareTextureTest, ABoundTextureStaysAliveUntilUnbound) {
     EXPECT_EQ(RefCount(tex), 2u);
     ASSERT_EQ(d->SetTexture(0, tex), D3D_OK);  // the same again takes no second reference
     EXPECT_EQ(RefCount(tex), 2u);
-    EXPECT_EQ(tex->Release(), 1u);  // the owner lets go; the device still holds it
+    EXPECT_EQ(tex->Release(), 1u);                 // the owner lets go; the device still holds it
     ASSERT_EQ(d->SetTexture(0, nullptr), D3D_OK);  // the last reference goes here
 }
 

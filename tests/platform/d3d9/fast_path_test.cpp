@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kW = 96, kH = 64;
 
 class TRandomScene {
-public:
+  public:
     explicit TRandomScene(uint32_t seed) : rng_(seed) {}
 
     int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
@@ -24,10 +24,14 @@ public:
     }
     uint32_t Color() {
         switch (Int(0, 3)) {
-            case 0: return 0xFFFFFFFFu;
-            case 1: return static_cast<uint32_t>(rng_()) | 0xFF000000u;
-            case 2: return static_cast<uint32_t>(rng_()) & 0x00FFFFFFu;
-            default: return static_cast<uint32_t>(rng_());
+            case 0:
+                return 0xFFFFFFFFu;
+            case 1:
+                return static_cast<uint32_t>(rng_()) | 0xFF000000u;
+            case 2:
+                return static_cast<uint32_t>(rng_()) & 0x00FFFFFFu;
+            default:
+                return static_cast<uint32_t>(rng_());
         }
     }
     // A coordinate in 1/256 pixel steps around the target, now and then far outside it.
@@ -37,7 +41,7 @@ public:
     }
     std::mt19937& Rng() { return rng_; }
 
-private:
+  private:
     std::mt19937 rng_;
 };
 
@@ -50,9 +54,9 @@ struct TStates {
 
 TStates RandomStates(TRandomScene& r) {
     TStates s;
-    const DWORD blends[] = {D3DBLEND_ZERO,     D3DBLEND_ONE,         D3DBLEND_SRCCOLOR,
-                            D3DBLEND_INVSRCCOLOR, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA,
-                            D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA, D3DBLEND_DESTCOLOR,
+    const DWORD blends[] = {D3DBLEND_ZERO,        D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,
+                            D3DBLEND_INVSRCCOLOR, D3DBLEND_SRCALPHA,     D3DBLEND_INVSRCALPHA,
+                            D3DBLEND_DESTALPHA,   D3DBLEND_INVDESTALPHA, D3DBLEND_DESTCOLOR,
                             D3DBLEND_INVDESTCOLOR};
     const int mode = r.Int(0, 3);  // the library's three modes, or anything
     s.render.push_back({D3DRS_ALPHABLENDENABLE, mode == 2 || (mode == 3 && r.Chance(50))});
@@ -63,8 +67,8 @@ TStates RandomStates(TRandomScene& r) {
         {D3DRS_DESTBLEND, libraryBlend ? D3DBLEND_INVSRCALPHA : blends[r.Int(0, 9)]});
     s.render.push_back({D3DRS_ALPHAFUNC, mode == 3 ? static_cast<DWORD>(r.Int(1, 8))
                                                    : static_cast<DWORD>(D3DCMP_NOTEQUAL)});
-    s.render.push_back({D3DRS_ALPHAREF, r.Pick<DWORD>({0, 0, 1, 128, 255,
-                                                      static_cast<DWORD>(r.Int(0, 255))})});
+    s.render.push_back(
+        {D3DRS_ALPHAREF, r.Pick<DWORD>({0, 0, 1, 128, 255, static_cast<DWORD>(r.Int(0, 255))})});
     s.render.push_back({D3DRS_CULLMODE, r.Chance(80) ? D3DCULL_NONE : r.Pick<DWORD>({2, 3})});
     s.render.push_back({D3DRS_SHADEMODE, r.Chance(85) ? D3DSHADE_GOURAUD : D3DSHADE_FLAT});
     s.render.push_back({D3DRS_TEXTUREFACTOR, static_cast<DWORD>(r.Rng()())});
@@ -77,8 +81,8 @@ TStates RandomStates(TRandomScene& r) {
         return a;
     };
     const auto op = [&] {
-        return r.Pick<DWORD>({D3DTOP_DISABLE, D3DTOP_SELECTARG1, D3DTOP_SELECTARG2,
-                              D3DTOP_MODULATE, D3DTOP_MODULATE2X, D3DTOP_ADD});
+        return r.Pick<DWORD>({D3DTOP_DISABLE, D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE,
+                              D3DTOP_MODULATE2X, D3DTOP_ADD});
     };
     s.stage.push_back({D3DTSS_COLORARG1, libraryStage ? D3DTA_TEXTURE : arg()});
     s.stage.push_back({D3DTSS_COLORARG2, libraryStage ? D3DTA_DIFFUSE : arg()});
@@ -122,8 +126,9 @@ TTexture RandomTexture(TRandomScene& r) {
     const int alphaKind = r.Int(0, 2);  // opaque, 0 or 255, anything
     for (uint32_t& v : t.Texels) {
         v = static_cast<uint32_t>(r.Rng()()) & 0x00FFFFFFu;
-        const uint32_t a = alphaKind == 0 ? 255 : alphaKind == 1 ? (r.Chance(30) ? 0 : 255)
-                                                                 : r.Int(0, 255);
+        const uint32_t a = alphaKind == 0   ? 255
+                           : alphaKind == 1 ? (r.Chance(30) ? 0 : 255)
+                                            : r.Int(0, 255);
         v |= a << 24;
     }
     return t;
@@ -149,11 +154,11 @@ TDraw RandomDraw(TRandomScene& r, const TTexture& tex) {
             const int h = inside ? r.Int(1, std::min(40, texH)) : r.Int(1, 40);
             const int srcX = inside ? r.Int(0, texW - w) : r.Int(-8, texW + 4);
             const int srcY = inside ? r.Int(0, texH - h) : r.Int(-8, texH + 4);
-            d.Vertices = TTestDevice::SpriteQuad(r.Int(-30, kW + 5), r.Int(-30, kH + 5), srcX,
-                                                 srcY, w, h, texW, texH,
-                                                 r.Chance(70) ? 0xFFFFFFFFu : color);
-            if (r.Chance(20)) std::rotate(d.Vertices.begin(), d.Vertices.begin() + r.Int(1, 3),
-                                          d.Vertices.end());
+            d.Vertices =
+                TTestDevice::SpriteQuad(r.Int(-30, kW + 5), r.Int(-30, kH + 5), srcX, srcY, w, h,
+                                        texW, texH, r.Chance(70) ? 0xFFFFFFFFu : color);
+            if (r.Chance(20))
+                std::rotate(d.Vertices.begin(), d.Vertices.begin() + r.Int(1, 3), d.Vertices.end());
             break;
         }
         case 2: {  // an axis-aligned rectangle with arbitrary corners and texture coordinates
@@ -193,8 +198,8 @@ TEST(SoftwareFastPathTest, RandomScenesGiveTheSameBytesOnBothPaths) {
         TTestDevice fast(format, kW, kH), general(format, kW, kH);
         SetSoftwareFastPaths(general.Get(), false);
         const TTexture tex = RandomTexture(r);
-        ComRef<IDirect3DTexture9> fastTex = fast.MakeTexture(tex.Width, tex.Height, tex.Texels,
-                                                            tex.Format);
+        ComRef<IDirect3DTexture9> fastTex =
+            fast.MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
         ComRef<IDirect3DTexture9> generalTex =
             general.MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
         const uint32_t background = r.Color();
@@ -222,12 +227,12 @@ TEST(SoftwareFastPathTest, RandomScenesGiveTheSameBytesOnBothPaths) {
                                    : static_cast<UINT>(dr.Vertices.size() / 3);
             for (TTestDevice* d : {&fast, &general}) {
                 Apply(d->Get(), states);
-                (*d)->SetTexture(0, textured ? (d == &fast ? fastTex.Get() : generalTex.Get())
-                                             : nullptr);
+                (*d)->SetTexture(
+                    0, textured ? (d == &fast ? fastTex.Get() : generalTex.Get()) : nullptr);
                 (*d)->SetFVF(fvf);
-                ASSERT_EQ((*d)->DrawPrimitiveUP(dr.Type, count, bytes.data(),
-                                                static_cast<UINT>(stride)),
-                          D3D_OK);
+                ASSERT_EQ(
+                    (*d)->DrawPrimitiveUP(dr.Type, count, bytes.data(), static_cast<UINT>(stride)),
+                    D3D_OK);
             }
             const TSoftwareBackBuffer a = fast.BackBuffer(), b = general.BackBuffer();
             for (int32_t y = 0; y < kH; ++y)
@@ -240,14 +245,16 @@ TEST(SoftwareFastPathTest, RandomScenesGiveTheSameBytesOnBothPaths) {
         totals.FilledPixels += s.FilledPixels;
         totals.CopiedPixels += s.CopiedPixels;
         totals.BlendedSolidPixels += s.BlendedSolidPixels;
+        totals.TexelBlendPixels += s.TexelBlendPixels;
         TSoftwareDrawStats g;
         ASSERT_TRUE(GetSoftwareDrawStats(general.Get(), &g));
-        ASSERT_EQ(g.FilledPixels + g.CopiedPixels + g.BlendedSolidPixels, 0u);
+        ASSERT_EQ(g.FilledPixels + g.CopiedPixels + g.BlendedSolidPixels + g.TexelBlendPixels, 0u);
     }
     // The comparison means something only if every fast path was taken a fair number of times.
     EXPECT_GT(totals.FilledPixels, 100000u);
     EXPECT_GT(totals.CopiedPixels, 10000u);
     EXPECT_GT(totals.BlendedSolidPixels, 20000u);
+    EXPECT_GT(totals.TexelBlendPixels, 10000u);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace {
 
 constexpr uint32_t kBlack = 0xFF000000u;
 
-uint32_t Ch(uint32_t argb, int shift) { return (argb >> shift) & 0xFF; }
+uint32_t Ch(uint32_t argb, int shift) {
+    return (argb >> shift) & 0xFF;
+}
 
 // The stored pixel of argb in a back-buffer format, each channel rounded to nearest.
 uint32_t ExpectedPixel(D3DFORMAT f, uint32_t argb) {
@@ -41,8 +43,11 @@ TEST(SoftwareTexelTest, OneToOneQuadsReproduceTheTexels) {
     struct Sprite {
         int32_t x, y, srcX, srcY, w, h;
     };
-    const Sprite sprites[] = {{0, 0, 0, 0, 24, 24}, {30, 7, 40, 8, 24, 24}, {-5, 50, 3, 1, 17, 9},
-                              {90, 60, 0, 0, 64, 32}, {7, 3, 63, 31, 1, 1}};
+    const Sprite sprites[] = {{0, 0, 0, 0, 24, 24},
+                              {30, 7, 40, 8, 24, 24},
+                              {-5, 50, 3, 1, 17, 9},
+                              {90, 60, 0, 0, 64, 32},
+                              {7, 3, 63, 31, 1, 1}};
     for (D3DFORMAT f : kTargets)
         for (DWORD filter : {D3DTEXF_POINT, D3DTEXF_LINEAR})
             for (bool fast : {true, false}) {
@@ -89,14 +94,15 @@ TEST(SoftwareTexelTest, BilinearHalfwayBetweenTexelsAveragesThem) {
     TTestDevice d(D3DFMT_X8R8G8B8, 4, 4);
     d.SetLibraryStates();
     const uint32_t a = 0xFF204060u, b = 0xFF40A0E0u, c = 0xFF000000u, e = 0xFFFEFCFAu;
-    ComRef<IDirect3DTexture9> tex = d.MakeTexture(4, 4, {a, b, a, b, c, e, c, e, a, b, a, b, c, e, c, e});
+    ComRef<IDirect3DTexture9> tex =
+        d.MakeTexture(4, 4, {a, b, a, b, c, e, c, e, a, b, a, b, c, e, c, e});
     d->SetTexture(0, tex.Get());
     struct Case {
         double s, t;
         uint32_t expected;
     };
     const Case cases[] = {
-        {0.0, 0.0, a},           // on a texel centre
+        {0.0, 0.0, a},            // on a texel centre
         {0.5, 0.0, 0xFF3070A0u},  // halfway between a and b
         {0.0, 0.5, 0xFF102030u},  // halfway between a and c
         // The mean of a, b, c and e; red (0x20 + 0x40 + 0x00 + 0xFE) / 4 = 87.5 rounds up.
@@ -222,8 +228,7 @@ TEST(SoftwareStageTest, GouraudColoursAreInterpolatedAtPixelCentres) {
                          {-0.5f, 1.5f, 0, 1, 0xFF000000u}}),
               D3D_OK);
     for (int x = 0; x < 256; ++x)
-        ASSERT_EQ(Ch(d.Argb(x, 1), 16), RoundDiv(static_cast<uint64_t>(2 * x + 1) * 255, 512))
-            << x;
+        ASSERT_EQ(Ch(d.Argb(x, 1), 16), RoundDiv(static_cast<uint64_t>(2 * x + 1) * 255, 512)) << x;
 }
 
 TEST(SoftwareStageTest, FlatShadingTakesEachFanTrianglesFirstVertex) {
@@ -248,13 +253,19 @@ TEST(SoftwareAlphaTestTest, AllComparisonsOnTheExactProduct) {
         bool drawn;
     };
     const Case cases[] = {
-        {1, 1, 0, D3DCMP_NOTEQUAL, true},     {1, 1, 0, D3DCMP_EQUAL, false},
-        {1, 1, 0, D3DCMP_GREATER, true},      {1, 1, 1, D3DCMP_LESS, true},
-        {255, 1, 1, D3DCMP_EQUAL, true},      {255, 1, 1, D3DCMP_LESSEQUAL, true},
-        {255, 2, 1, D3DCMP_LESSEQUAL, false}, {128, 128, 64, D3DCMP_GREATEREQUAL, true},
+        {1, 1, 0, D3DCMP_NOTEQUAL, true},
+        {1, 1, 0, D3DCMP_EQUAL, false},
+        {1, 1, 0, D3DCMP_GREATER, true},
+        {1, 1, 1, D3DCMP_LESS, true},
+        {255, 1, 1, D3DCMP_EQUAL, true},
+        {255, 1, 1, D3DCMP_LESSEQUAL, true},
+        {255, 2, 1, D3DCMP_LESSEQUAL, false},
+        {128, 128, 64, D3DCMP_GREATEREQUAL, true},
         {128, 128, 65, D3DCMP_GREATEREQUAL, false},  // 128 x 128 / 255 = 64.25
-        {0, 255, 0, D3DCMP_NOTEQUAL, false},  {0, 255, 0, D3DCMP_ALWAYS, true},
-        {255, 255, 255, D3DCMP_NEVER, false}, {255, 255, 255, D3DCMP_GREATER, false},
+        {0, 255, 0, D3DCMP_NOTEQUAL, false},
+        {0, 255, 0, D3DCMP_ALWAYS, true},
+        {255, 255, 255, D3DCMP_NEVER, false},
+        {255, 255, 255, D3DCMP_GREATER, false},
         {100, 255, 99, D3DCMP_GREATER, true},
     };
     for (bool fast : {true, false}) {
@@ -311,7 +322,7 @@ TEST(SoftwareBlendTest, EachTermIsRoundedThenTheSumSaturates) {
     const Case cases[] = {
         {0x66010101u, 0xFF040404u, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},  // 0.4 + 2.4 -> 2
         {0x80FF8000u, 0xFF0080FFu, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-        {0xFFC8C8C8u, 0xFF646464u, D3DBLEND_ONE, D3DBLEND_ONE},  // 200 + 100 saturates
+        {0xFFC8C8C8u, 0xFF646464u, D3DBLEND_ONE, D3DBLEND_ONE},               // 200 + 100 saturates
         {0x00FFFFFFu, 0xFF123456u, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},  // a = 0: dst
         {0xC0806040u, 0xFF80C0FFu, D3DBLEND_ZERO, D3DBLEND_SRCCOLOR},
         {0x40806040u, 0xFF80C0FFu, D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTCOLOR},
@@ -320,14 +331,22 @@ TEST(SoftwareBlendTest, EachTermIsRoundedThenTheSumSaturates) {
     // The factor per channel, on 8-bit values, as Direct3D defines them (the target has no alpha).
     const auto factor = [](DWORD code, uint32_t s, uint32_t d, uint32_t a) -> uint32_t {
         switch (code) {
-            case D3DBLEND_ZERO: return 0;
-            case D3DBLEND_ONE: return 255;
-            case D3DBLEND_SRCCOLOR: return s;
-            case D3DBLEND_INVSRCCOLOR: return 255 - s;
-            case D3DBLEND_SRCALPHA: return a;
-            case D3DBLEND_INVSRCALPHA: return 255 - a;
-            case D3DBLEND_DESTCOLOR: return d;
-            default: return 255 - d;  // D3DBLEND_INVDESTCOLOR
+            case D3DBLEND_ZERO:
+                return 0;
+            case D3DBLEND_ONE:
+                return 255;
+            case D3DBLEND_SRCCOLOR:
+                return s;
+            case D3DBLEND_INVSRCCOLOR:
+                return 255 - s;
+            case D3DBLEND_SRCALPHA:
+                return a;
+            case D3DBLEND_INVSRCALPHA:
+                return 255 - a;
+            case D3DBLEND_DESTCOLOR:
+                return d;
+            default:
+                return 255 - d;  // D3DBLEND_INVDESTCOLOR
         }
     };
     for (bool fast : {true, false}) {
@@ -341,7 +360,9 @@ TEST(SoftwareBlendTest, EachTermIsRoundedThenTheSumSaturates) {
             d->SetRenderState(D3DRS_SRCBLEND, c.srcBlend);
             d->SetRenderState(D3DRS_DESTBLEND, c.destBlend);
             d->Clear(0, nullptr, D3DCLEAR_TARGET, c.dst, 1.0f, 0);
-            ASSERT_EQ(d.FillFan({{0, 0, 0, 1, c.src}, {4, 0, 0, 1, c.src}, {4, 4, 0, 1, c.src},
+            ASSERT_EQ(d.FillFan({{0, 0, 0, 1, c.src},
+                                 {4, 0, 0, 1, c.src},
+                                 {4, 4, 0, 1, c.src},
                                  {0, 4, 0, 1, c.src}}),
                       D3D_OK);
             uint32_t expected = 0xFF000000u;
@@ -367,9 +388,10 @@ TEST(SoftwareTargetTest, SixteenBitWritesRoundToNearest) {
             // Through Clear, and through a draw.
             ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, argb, 1.0f, 0), D3D_OK);
             EXPECT_EQ(d.Raw(0, 0), ExpectedPixel(f, argb));
-            ASSERT_EQ(d.FillFan({{-0.5f, -0.5f, 0, 1, argb}, {2, -0.5f, 0, 1, argb},
-                                 {2, 0.5f, 0, 1, argb}}),
-                      D3D_OK);
+            ASSERT_EQ(
+                d.FillFan(
+                    {{-0.5f, -0.5f, 0, 1, argb}, {2, -0.5f, 0, 1, argb}, {2, 0.5f, 0, 1, argb}}),
+                D3D_OK);
             EXPECT_EQ(d.Raw(1, 0), ExpectedPixel(f, argb));
         }
     }
@@ -389,11 +411,13 @@ TEST(SoftwareTargetTest, SixteenBitReadsRepeatTheTopBits) {
         SetSoftwareFastPaths(d.Get(), fast);
         d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
         for (uint32_t k = 0; k < 64; ++k) {
-            SCOPED_TRACE(testing::Message() << "field value " << k << (fast ? " fast" : " general"));
+            SCOPED_TRACE(testing::Message()
+                         << "field value " << k << (fast ? " fast" : " general"));
             const uint32_t r = widen5(k & 31), g = widen6(k);
             d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u | r << 16 | g << 8, 1.0f, 0);
             ASSERT_EQ(d.Raw(0, 0), (k & 31) << 11 | k << 5);
-            ASSERT_EQ(d.FillFan({{-1, -1, 0, 1, 0x80000000u}, {2, -1, 0, 1, 0x80000000u},
+            ASSERT_EQ(d.FillFan({{-1, -1, 0, 1, 0x80000000u},
+                                 {2, -1, 0, 1, 0x80000000u},
                                  {-1, 2, 0, 1, 0x80000000u}}),
                       D3D_OK);
             const uint32_t r8 = RoundDiv(r * 127, 255), g8 = RoundDiv(g * 127, 255);
