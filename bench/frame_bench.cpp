@@ -55,6 +55,16 @@ void BM_D3DFrame(benchmark::State& state) {
         static_cast<double>(after.GeneralPixels - before.GeneralPixels) / frames;
 }
 
+// The same frame after SetBlendMode(1) (alpha test) or SetBlendMode(2) (alpha blending).
+void BM_D3DFrameBlendMode(benchmark::State& state) {
+    TD3DFrame frame(Scene(320), static_cast<int>(state.range(0)));
+    frame.Draw();
+    for (auto _ : state) {
+        frame.Draw();
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_SdlFrame(benchmark::State& state) {
     TSdlFrame frame(Scene(state.range(0)));
     frame.Draw();
@@ -76,6 +86,7 @@ void BM_StoreFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_D3DFrame)->Arg(320)->Arg(178)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_D3DFrameBlendMode)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SdlFrame)->Arg(320)->Arg(178)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreFloor)->Arg(320)->Arg(178)->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-TD3DFrame::TD3DFrame(const TFrameScene& scene)
+TD3DFrame::TD3DFrame(const TFrameScene& scene, int blendMode)
     : scene_(scene), window_(std::make_unique<TWindow>(RECT{0, 0, kScreenW, kScreenH})) {
     d3d_ = ComRef<IDirect3D9>::Attach(Direct3DCreate9(D3D_SDK_VERSION));
     D3DPRESENT_PARAMETERS pp{};
@@ -33,6 +33,8 @@ TD3DFrame::TD3DFrame(const TFrameScene& scene)
     d->SetRenderState(D3DRS_ALPHAREF, 0);
     d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_NOTEQUAL);
     d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, blendMode == 2 ? TRUE : FALSE);
+    d->SetRenderState(D3DRS_ALPHATESTENABLE, blendMode == 1 ? TRUE : FALSE);
 
     if (FAILED(d->CreateTexture(kSheetTexW, kSheetTexH, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
                                 sheet_.Put(), nullptr)))

@@ -12,7 +12,8 @@
 
 class TD3DFrame {
   public:
-    explicit TD3DFrame(const TFrameScene& scene);
+    // blendMode as the library's SetBlendMode: 0 opaque, 1 alpha test, 2 alpha blending.
+    explicit TD3DFrame(const TFrameScene& scene, int blendMode = 0);
     void Draw();
     IDirect3DDevice9* Device() const { return device_.Get(); }
     TSoftwareBackBuffer BackBuffer() const;

@@ -336,20 +336,22 @@ class TDrawer {
             !AlphaTestPasses(p_.AlphaFunc, 255 * 255, p_.AlphaRef255))
             return true;
         const uint8_t* converted = p_.Texture->ConvertedLevel0(target_.Format);
+        const uint16_t* opaqueRuns = masked ? p_.Texture->OpaqueRunsLevel0() : nullptr;
         const size_t texPitch = static_cast<size_t>(tex.Width);
         size_t first = static_cast<size_t>(m + ya) * texPitch + static_cast<size_t>(k + xa);
         uint8_t* out = Pixel(xa, ya);
         const size_t rowBytes = count * bpp;
         for (int32_t y = r.Y0; y < r.Y1; ++y, first += texPitch, out += pitch_) {
             const uint8_t* in = converted + first * bpp;
-            if (!masked) {
+            // A row of opaque texels passes the test whole or fails it whole.
+            if (!masked || (opaqueRuns[first] >= count && p_.AlphaPasses[255])) {
                 CopyRow(out, in, rowBytes);
                 continue;
             }
             const uint32_t* texel = tex.Texels + first;
             for (size_t i = 0; i < count; ++i)
-                if (AlphaTestPasses(p_.AlphaFunc, (texel[i] >> 24) * 255, p_.AlphaRef255))
-                    std::memcpy(out + i * bpp, in + i * bpp, bpp);
+                if (p_.AlphaPasses[texel[i] >> 24])
+                    std::memcpy(out + i * bpp, in + i * bpp, bpp == 2 ? 2 : 4);
         }
         return true;
     }
@@ -368,17 +370,25 @@ class TDrawer {
             (p_.SrcBlend == D3DBLEND_ZERO || p_.SrcBlend == D3DBLEND_SRCALPHA) &&
             (p_.DestBlend == D3DBLEND_ONE || p_.DestBlend == D3DBLEND_INVSRCALPHA);
         const D3DFORMAT format = target_.Format;
+        // Rows of opaque texels that the blend leaves as they are become copies.
+        const bool opaqueRowsCopy = opaqueGivesTexel && (!p_.AlphaTest || p_.AlphaPasses[255]);
+        const uint8_t* converted =
+            opaqueRowsCopy ? p_.Texture->ConvertedLevel0(target_.Format) : nullptr;
+        const uint16_t* opaqueRuns = opaqueRowsCopy ? p_.Texture->OpaqueRunsLevel0() : nullptr;
         const size_t texPitch = static_cast<size_t>(tex.Width);
-        const uint32_t* row =
-            tex.Texels + static_cast<size_t>(m + r.Y0) * texPitch + static_cast<size_t>(k + r.X0);
+        size_t first = static_cast<size_t>(m + r.Y0) * texPitch + static_cast<size_t>(k + r.X0);
         uint8_t* out = Pixel(r.X0, r.Y0);
-        for (int32_t y = r.Y0; y < r.Y1; ++y, row += texPitch, out += pitch_) {
+        for (int32_t y = r.Y0; y < r.Y1; ++y, first += texPitch, out += pitch_) {
+            if (opaqueRowsCopy && opaqueRuns[first] >= count) {
+                CopyRow(out, converted + first * bpp_, count * bpp_);
+                continue;
+            }
+            const uint32_t* row = tex.Texels + first;
             uint8_t* o = out;
             for (size_t i = 0; i < count; ++i, o += bpp_) {
                 const uint32_t texel = row[i] | alphaOr;
                 const uint32_t a = texel >> 24;
-                if (p_.AlphaTest && !AlphaTestPasses(p_.AlphaFunc, a * 255, p_.AlphaRef255))
-                    continue;
+                if (p_.AlphaTest && !p_.AlphaPasses[a]) continue;
                 if (a == 0 && clearKeepsDest) continue;
                 uint32_t color = texel;
                 if (a != 255 || !opaqueGivesTexel) {
@@ -413,6 +423,7 @@ class TDrawer {
 
 void DrawTriangles(const TPipeline& p, TSurface& target, bool fastPaths, TSoftwareDrawStats& stats,
                    D3DPRIMITIVETYPE type, uint32_t count, const uint8_t* vertices) {
+    if (count == 0) return;  // no vertex is read
     TDrawer drawer(p, target, fastPaths, stats);
     if (type == D3DPT_TRIANGLEFAN)
         drawer.DrawFan(vertices, count);

@@ -1,5 +1,7 @@
 #include "platform/d3d9/pipeline.h"
 
+#include "platform/d3d9/pixel_shading.h"
+
 namespace soft3d {
 
 namespace {
@@ -146,6 +148,9 @@ TPipeline BuildPipeline(const TDeviceStates& states, DWORD fvf, TSoftwareTexture
     p.AlphaTest = rs[D3DRS_ALPHATESTENABLE] != FALSE;
     p.AlphaFunc = rs[D3DRS_ALPHAFUNC];
     p.AlphaRef255 = (rs[D3DRS_ALPHAREF] & 0xFF) * 255;
+    if (p.AlphaTest)
+        for (uint32_t a = 0; a < 256; ++a)
+            p.AlphaPasses[a] = AlphaTestPasses(p.AlphaFunc, a * 255, p.AlphaRef255);
     p.Blend = rs[D3DRS_ALPHABLENDENABLE] != FALSE;
     p.SrcBlend = rs[D3DRS_SRCBLEND];
     p.DestBlend = rs[D3DRS_DESTBLEND];

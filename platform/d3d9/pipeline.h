@@ -1,6 +1,7 @@
 #pragma once
 // The drawing set-up derived from the device's states, its vertex format and the texture of stage
 // 0. The device rebuilds it only when one of those changes, so a draw starts from it at no cost.
+#include <array>
 #include <cstdint>
 
 #include "platform/d3d9/device_states.h"
@@ -46,6 +47,9 @@ struct TPipeline {
     bool AlphaTest = false;
     uint32_t AlphaFunc = D3DCMP_ALWAYS;
     uint32_t AlphaRef255 = 0;  // ALPHAREF x 255, in the scale of exact alpha products
+    // With the alpha test on: whether a stage alpha of a x 255 passes, for each 8-bit a (the
+    // alpha of an untinted texel).
+    std::array<bool, 256> AlphaPasses{};
     bool Blend = false;
     uint32_t SrcBlend = D3DBLEND_ONE;
     uint32_t DestBlend = D3DBLEND_ZERO;

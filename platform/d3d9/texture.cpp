@@ -88,4 +88,22 @@ const uint8_t* TSoftwareTexture::ConvertedLevel0(D3DFORMAT target) {
     return c.Pixels.data();
 }
 
+const uint16_t* TSoftwareTexture::OpaqueRunsLevel0() {
+    if (opaqueRunsGeneration_ == generation_) return opaqueRuns_.data();
+    const TLevel& level = levels_[0];
+    opaqueRuns_.resize(level.Texels.size());
+    const bool allOpaque = format_ == D3DFMT_X8R8G8B8;
+    for (size_t y = 0; y < level.Height; ++y) {
+        const size_t row = y * level.Width;
+        uint32_t run = 0;
+        for (size_t x = level.Width; x-- > 0;) {
+            const bool opaque = allOpaque || (level.Texels[row + x] >> 24) == 0xFF;
+            run = opaque ? std::min<uint32_t>(run + 1, 0xFFFF) : 0;
+            opaqueRuns_[row + x] = static_cast<uint16_t>(run);
+        }
+    }
+    opaqueRunsGeneration_ = generation_;
+    return opaqueRuns_.data();
+}
+
 }  // namespace soft3d

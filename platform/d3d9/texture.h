@@ -41,6 +41,9 @@ class TSoftwareTexture final : public IDirect3DTexture9 {
     // Level 0 as packed pixels of a back-buffer format, Width pixels per row, rows one after the
     // other. Converted when first asked for after level 0 was unlocked.
     const uint8_t* ConvertedLevel0(D3DFORMAT target);
+    // For every texel of level 0, how many texels from it to the right end of its row have alpha
+    // 255 without a break (at most 65535); rebuilt like the converted copies.
+    const uint16_t* OpaqueRunsLevel0();
 
   private:
     ~TSoftwareTexture() = default;
@@ -61,6 +64,8 @@ class TSoftwareTexture final : public IDirect3DTexture9 {
     std::vector<TLevel> levels_;
     uint64_t generation_ = 1;              // counts the unlocks of level 0
     std::array<TConverted, 3> converted_;  // R5G6B5, X1R5G5B5, X8R8G8B8
+    uint64_t opaqueRunsGeneration_ = 0;
+    std::vector<uint16_t> opaqueRuns_;
 };
 
 }  // namespace soft3d

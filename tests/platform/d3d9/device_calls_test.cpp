@@ -1,6 +1,8 @@
 // The device's operations as calls: their order, their arguments, and what each leaves behind.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "d3d_test_device.h"
 
 namespace {
@@ -54,6 +56,17 @@ TEST(SoftwareDrawPrimitiveUPTest, InvalidArgumentsDrawNothing) {
     d->SetFVF(kFvfColor);
     EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, 20), D3D_OK);
     EXPECT_EQ(d.Argb(3, 3), 0xFFFFFFFFu);
+}
+
+TEST(SoftwareDrawPrimitiveUPTest, NoTrianglesReadNoVertices) {
+    TTestDevice d(D3DFMT_X8R8G8B8, 8, 8);
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    d->SetFVF(kFvfColor);
+    // A buffer far smaller than one vertex: the sanitizer build reports any read of it.
+    const auto byte = std::make_unique<uint8_t>(0);
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 0, byte.get(), 20), D3D_OK);
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 0, byte.get(), 20), D3D_OK);
+    EXPECT_EQ(d.Argb(3, 3), 0xFF000000u);
 }
 
 TEST(SoftwareDrawPrimitiveUPTest, TriangleListDrawsEachTriple) {

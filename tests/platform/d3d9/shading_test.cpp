@@ -2,6 +2,7 @@
 // test, blending, and the rounding of 16-bit back buffers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "d3d_test_device.h"
@@ -76,6 +77,36 @@ TEST(SoftwareTexelTest, OneToOneQuadsReproduceTheTexels) {
                         }
                 }
             }
+}
+
+TEST(SoftwareTexelTest, RewrittenTexelsAreDrawnAfterUnlock) {
+    // 1:1 rows come from copies of level 0 kept per back-buffer format; writing the level again
+    // must show in the next draw, under each mode that keeps such copies.
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        TTestDevice d(D3DFMT_R5G6B5, 4, 1);
+        d.SetLibraryStates();
+        d->SetRenderState(D3DRS_ALPHATESTENABLE, mode == 1);
+        d->SetRenderState(D3DRS_ALPHABLENDENABLE, mode == 2);
+        ComRef<IDirect3DTexture9> tex =
+            d.MakeTexture(4, 1, {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u});
+        d->SetTexture(0, tex.Get());
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+        ASSERT_EQ(d.TexFan(TTestDevice::SpriteQuad(0, 0, 0, 0, 4, 1, 4, 1)), D3D_OK);
+        ASSERT_EQ(d.Argb(2, 0), 0xFFFF0000u);
+
+        D3DLOCKED_RECT lr;
+        ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+        const uint32_t now[4] = {0xFF00FF00u, 0x00FFFFFFu, 0xFF0000FFu, 0xFF00FF00u};
+        std::memcpy(lr.pBits, now, sizeof now);
+        ASSERT_EQ(tex->UnlockRect(0), D3D_OK);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+        ASSERT_EQ(d.TexFan(TTestDevice::SpriteQuad(0, 0, 0, 0, 4, 1, 4, 1)), D3D_OK);
+        EXPECT_EQ(d.Argb(0, 0), 0xFF00FF00u);
+        EXPECT_EQ(d.Argb(2, 0), 0xFF0000FFu);
+        // The clear texel: white when drawn opaque, the black background otherwise.
+        EXPECT_EQ(d.Argb(1, 0), mode == 0 ? 0xFFFFFFFFu : kBlack);
+    }
 }
 
 // A one-pixel quad at (0, 0) whose centre samples texel coordinate (s, t) of a w x h texture,
