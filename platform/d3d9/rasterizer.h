@@ -194,20 +194,28 @@ void RasterizeConvex(const TSnapped* v, int n, int32_t width, int32_t height, Em
     int rightAt = top, rightNext = after(top);
     detail::TEdgeBound left{}, right{};
     const int64_t maxColumn = width - 1;
+    bool leftLive = false, rightLive = false;  // the edge's stepper stands at row y
 
     for (int64_t y = yFirst; y <= yLast;) {
-        // The edges that span row y, past horizontal edges and edges that end above it.
+        // The edges that span row y, past horizontal edges and edges that end above it. An edge
+        // that still spans the row keeps its stepper; a new one starts (two divisions).
         const int64_t rowY = kSubPixels * y;
-        while (v[leftNext].Y < rowY || v[leftNext].Y <= v[leftAt].Y) {
-            leftAt = leftNext;
-            leftNext = before(leftAt);
+        if (!leftLive || v[leftNext].Y < rowY) {
+            while (v[leftNext].Y < rowY || v[leftNext].Y <= v[leftAt].Y) {
+                leftAt = leftNext;
+                leftNext = before(leftAt);
+            }
+            left.Start(v[leftNext], v[leftAt], y);  // clockwise order: leftNext comes first
+            leftLive = true;
         }
-        while (v[rightNext].Y < rowY || v[rightNext].Y <= v[rightAt].Y) {
-            rightAt = rightNext;
-            rightNext = after(rightAt);
+        if (!rightLive || v[rightNext].Y < rowY) {
+            while (v[rightNext].Y < rowY || v[rightNext].Y <= v[rightAt].Y) {
+                rightAt = rightNext;
+                rightNext = after(rightAt);
+            }
+            right.Start(v[rightAt], v[rightNext], y);
+            rightLive = true;
         }
-        left.Start(v[leftNext], v[leftAt], y);  // clockwise order: leftNext comes first
-        right.Start(v[rightAt], v[rightNext], y);
         // Rows down to where the first of the two edges ends.
         const int64_t segmentEnd =
             std::min(yLast, FloorDiv(std::min(v[leftNext].Y, v[rightNext].Y), kSubPixels));
