@@ -69,6 +69,11 @@ struct TVariant {
     bool TopDown;
 };
 
+void PrintTo(const TVariant& v, std::ostream* out) {
+    *out << v.HeaderSize << "-byte header, " << v.BitCount << " bits, "
+         << (v.TopDown ? "top-down" : "bottom-up");
+}
+
 std::string VariantName(const testing::TestParamInfo<TVariant>& info) {
     return "header" + std::to_string(info.param.HeaderSize) + "_" +
            std::to_string(info.param.BitCount) + "bit_" +
