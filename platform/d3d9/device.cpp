@@ -27,6 +27,8 @@ TSoftwareDevice::TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow,
       states_(DefaultDeviceStates(params.EnableAutoDepthStencil != FALSE)) {
     backBuffer_.Allocate(params.BackBufferFormat, static_cast<int32_t>(params.BackBufferWidth),
                          static_cast<int32_t>(params.BackBufferHeight));
+    // A full-screen device takes the screen through its focus window.
+    if (!params.Windowed && focusWindow_ != nullptr) focusWindow_->SetFullScreen(true);
 }
 
 ULONG TSoftwareDevice::AddRef() {

@@ -105,6 +105,7 @@ TEST(SoftwareCreateDeviceTest, WindowedUnknownFormatGivesX8R8G8B8OfTheRequestedS
     EXPECT_EQ(mode.Height, 480u);
     EXPECT_EQ(device->GetDisplayMode(1, &mode), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->GetDisplayMode(0, nullptr), D3DERR_INVALIDCALL);
+    EXPECT_FALSE(window.FullScreen());
 }
 
 TEST(SoftwareCreateDeviceTest, WindowedZeroSizeTakesTheClientArea) {
@@ -141,6 +142,8 @@ TEST(SoftwareCreateDeviceTest, FullScreenUsesTheGivenFormat) {
         EXPECT_EQ(mode.Format, f);
         EXPECT_EQ(mode.Height, 480u);
     }
+    // The screen is taken through the focus window.
+    EXPECT_TRUE(window.FullScreen());
 }
 
 TEST(SoftwareCreateDeviceTest, RefusedParametersGiveNoDevice) {
