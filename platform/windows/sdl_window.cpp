@@ -38,10 +38,16 @@ uint32_t SdlFormatOf(uint32_t d3dFormat) {
     }
 }
 
-// A renderer that waits for the retrace, or the software one when the display offers none.
+// A renderer that waits for the retrace when the display has one, or the software renderer
+// when nothing faster is there. A display that gives no refresh rate (Xvfb) has no retrace to
+// wait for; asking for one anyway gets an imitation that holds every frame to 60 a second.
 SDL_Renderer* MakeRenderer(SDL_Window* window, bool& vsync) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_DisplayMode mode{};
+    const bool hasRetrace =
+        SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+        mode.refresh_rate > 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | (hasRetrace ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (renderer != nullptr) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer, &info);
