@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Writes docs/screenshot.png: the demo running on a display of its own (Xvfb, 640x480), after the
+# player has walked a few steps.
+# Usage: scripts/screenshot.sh [build folder, default build]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build}
+case $build in /*) ;; *) build="$root/$build" ;; esac
+maze="$build/app/maze"
+[ -x "$maze" ] || { echo "no $maze: run 'make build' first" >&2; exit 1; }
+mkdir -p "$root/docs"
+
+export MAZE="$maze" ASSETS="$root/assets" OUT="$root/docs/screenshot.png"
+XVFB_SCREEN=640x480x24 "$root/tests/window/with_xvfb.sh" bash -c '
+    set -euo pipefail
+    (cd "$ASSETS" && exec "$MAZE") &
+    pid=$!
+    trap "kill $pid 2>/dev/null || true" EXIT
+    timeout 10 xdotool search --sync --onlyvisible --name "^Form1$" >/dev/null
+    xdotool mousemove 320 240
+    sleep 0.5
+    # A few steps down and to the left, where the shadows fan out.
+    xdotool keydown Down; sleep 0.2; xdotool keyup Down
+    xdotool keydown Left; sleep 0.4; xdotool keyup Left
+    sleep 0.3
+    import -window root "$OUT"
+    xdotool key Escape
+    wait "$pid"
+    trap - EXIT
+'
+echo "wrote $OUT"
