@@ -70,7 +70,8 @@ void TApplication::Run() {
     while (!terminated_) loop.HandleMessage();
     DestroyForms();
     report_.Flush();
-    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    // The application owns SDL: all of it goes, the helpers it started on its own included.
+    SDL_Quit();
     initialized_ = false;
 }
 

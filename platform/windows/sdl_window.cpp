@@ -38,23 +38,28 @@ uint32_t SdlFormatOf(uint32_t d3dFormat) {
     }
 }
 
-// A renderer that waits for the retrace when the display has one, or the software renderer
-// when nothing faster is there. A display that gives no refresh rate (Xvfb) has no retrace to
-// wait for; asking for one anyway gets an imitation that holds every frame to 60 a second.
+// A renderer that waits for the retrace when the display has one. A display that gives no
+// refresh rate (Xvfb) has no retrace to wait for: there the software renderer, which costs the
+// same there and loads no graphics driver, presents at the timer's pace. Failing all else, the
+// software renderer.
 SDL_Renderer* MakeRenderer(SDL_Window* window, bool& vsync) {
     SDL_DisplayMode mode{};
     const bool hasRetrace =
         SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
         mode.refresh_rate > 0;
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | (hasRetrace ? SDL_RENDERER_PRESENTVSYNC : 0));
-    if (renderer != nullptr) {
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer, &info);
-        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        return renderer;
-    }
     vsync = false;
+    if (hasRetrace) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(
+                window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer, &info);
+            vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            return renderer;
+        }
+    }
+    // Straight to the display's own framebuffer (shared memory on X11), not through a GPU
+    // texture that would bring in a graphics driver for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 

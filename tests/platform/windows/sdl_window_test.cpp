@@ -116,6 +116,13 @@ protected:
     std::vector<uint16_t> frame_ = QuadrantFrame();
 };
 
+// SDL goes with the test program, so that what it started on its own is let go.
+class TSdlShutdown : public ::testing::Environment {
+public:
+    void TearDown() override { SDL_Quit(); }
+};
+const auto* const sdlShutdown = ::testing::AddGlobalTestEnvironment(new TSdlShutdown);
+
 TEST_F(SdlWindow, FullScreenLetterboxesTheFrame) {
     TSdlWindow window("full screen", RECT{100, 100, 420, 340});
     window.Show();
