@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes docs/screenshot.png: the demo running on a display of its own (Xvfb, 640x480), after the
-# player has walked a few steps.
+# player has walked left up to a wall.
 # Usage: scripts/screenshot.sh [build folder, default build]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,9 +19,8 @@ XVFB_SCREEN=640x480x24 "$root/tests/window/with_xvfb.sh" bash -c '
     timeout 10 xdotool search --sync --onlyvisible --name "^Form1$" >/dev/null
     xdotool mousemove 320 240
     sleep 0.5
-    # A few steps down and to the left, where the shadows fan out.
-    xdotool keydown Down; sleep 0.2; xdotool keyup Down
-    xdotool keydown Left; sleep 0.4; xdotool keyup Left
+    # Left until the wall at column 6 stops the player, at (178, 240).
+    xdotool keydown Left; sleep 1.2; xdotool keyup Left
     sleep 0.3
     import -window root "$OUT"
     xdotool key Escape
