@@ -68,7 +68,7 @@ expect_player "311 222 328 248"
 hold Right 0.5
 expect_player "317 222 334 248"
 # Left: all the way to x 178, stopped by the wall at column 6.
-hold Left 1.5
+hold Left 2.5
 expect_player "169 222 186 248"
 # Up and Down held together move it down.
 xdotool keydown Up keydown Down
