@@ -1,10 +1,10 @@
 #include "platform/windows/frame_fit.h"
 
 RECT FitFrame(int32_t frameWidth, int32_t frameHeight, int32_t areaWidth, int32_t areaHeight,
-              bool keepAspect) {
+              bool keepProportions) {
     if (frameWidth <= 0 || frameHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return RECT{};
-    if (!keepAspect) return RECT{0, 0, areaWidth, areaHeight};
-    // Compare the two aspect ratios in 64 bits: area w / h against frame w / h.
+    if (!keepProportions) return RECT{0, 0, areaWidth, areaHeight};
+    // Compare the two proportions in 64 bits: area w / h against frame w / h.
     const int64_t widthLimited = int64_t{areaWidth} * frameHeight;
     const int64_t heightLimited = int64_t{areaHeight} * frameWidth;
     int32_t w = areaWidth;

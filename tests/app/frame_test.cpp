@@ -208,7 +208,7 @@ TEST_F(Frame, OneTickIs651DrawCallsInTheOrderOfThePasses) {
         for (int32_t c = 0; c < 20; ++c)
             if (map.IsWall(c, r)) expectSprite(c * 24, r * 24 - 24, (map.GetCell(c, r) - 1) * 24, 0);
     EXPECT_EQ(i, 653u);
-    // Spot checks in the spec's own numbers: the corner (0, 0) has the value 7, the isolated
+    // Spot checks in plain numbers: the corner (0, 0) has the value 7, the isolated
     // wall (7, 2) the value 1.
     EXPECT_EQ(frame[topsStart].Args, (std::vector<int64_t>{0, -24, 144, 0, 24, 24, 255, 255, 0, 100}));
     EXPECT_EQ(recorder_.Count("DrawSprite"), 275 + 125 + 125);
