@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/gfx_device.h"
+#include "tests/support/idle_gfx_device.h"
 
 struct TRecordedCall {
     std::string Op;
@@ -134,31 +135,6 @@ private:
     std::vector<PTextureInfo> live_;
 };
 
-// A device that answers every call and keeps nothing: for walks over thousands of ticks.
-class TQuietDevice final : public TGfxDevice {
-public:
-    void Shutdown() override {}
-    bool Init(int32_t, int32_t, int32_t, bool) override { return true; }
-    void SetBlendMode(uint8_t) override {}
-    void SetCentered(uint8_t) override {}
-    PTextureInfo CreateTexture(int32_t, int32_t) override { return nullptr; }
-    bool FreeTexture(PTextureInfo) override { return false; }
-    bool WriteTexture(PTextureInfo, const void*, int32_t, int32_t, int32_t, int32_t,
-                      const TArgb*) override { return false; }
-    bool GetTextureSize(PTextureInfo, int32_t*, int32_t*) override { return false; }
-    bool Clear(TArgb) override { return true; }
-    bool ClearRect(TArgb, int32_t, int32_t, int32_t, int32_t) override { return true; }
-    bool FillPolygon(TArgb, std::span<const TFloatPoint>, int32_t) override { return true; }
-    bool DrawTexFan(PTextureInfo, std::span<const TTexVertex>) override { return false; }
-    bool DrawTexColorFan(PTextureInfo, std::span<const TTexColorVertex>) override { return false; }
-    bool DrawTexture(int32_t, int32_t, PTextureInfo, int32_t, int32_t, int32_t, int32_t) override {
-        return false;
-    }
-    bool DrawSprite(int32_t, int32_t, PTextureInfo, int32_t, int32_t, int32_t, int32_t, int32_t,
-                    int32_t, int32_t, int32_t) override {
-        return false;
-    }
-    bool BeginScene() override { return true; }
-    bool EndScene() override { return true; }
-    bool Present() override { return true; }
-};
+// A device that keeps nothing: for walks over thousands of ticks.
+class TQuietDevice final : public TIdleGfxDevice {};
+

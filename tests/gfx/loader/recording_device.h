@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "gfx/gfx_device.h"
+#include "tests/support/idle_gfx_device.h"
 
-class TRecordingDevice final : public TGfxDevice {
+class TRecordingDevice final : public TIdleGfxDevice {
   public:
     // What a texel holds before anything is written to it.
     static constexpr TArgb Untouched = 0x5A5A5A5A;
@@ -33,30 +33,10 @@ class TRecordingDevice final : public TGfxDevice {
     // The top-left Width x Height texels, top row first.
     std::vector<std::vector<TArgb>> Picture(PTextureInfo Tex) const;
 
-    void Shutdown() override {}
-    bool Init(int32_t, int32_t, int32_t, bool) override { return true; }
-    void SetBlendMode(uint8_t) override {}
-    void SetCentered(uint8_t) override {}
     PTextureInfo CreateTexture(int32_t Width, int32_t Height) override;
     bool FreeTexture(PTextureInfo Tex) override;
     bool WriteTexture(PTextureInfo Tex, const void* Pixels, int32_t Width, int32_t Height,
                       int32_t BitDepth, int32_t Pitch, const TArgb* Palette) override;
-    bool GetTextureSize(PTextureInfo, int32_t*, int32_t*) override { return false; }
-    bool Clear(TArgb) override { return false; }
-    bool ClearRect(TArgb, int32_t, int32_t, int32_t, int32_t) override { return false; }
-    bool FillPolygon(TArgb, std::span<const TFloatPoint>, int32_t) override { return false; }
-    bool DrawTexFan(PTextureInfo, std::span<const TTexVertex>) override { return false; }
-    bool DrawTexColorFan(PTextureInfo, std::span<const TTexColorVertex>) override { return false; }
-    bool DrawTexture(int32_t, int32_t, PTextureInfo, int32_t, int32_t, int32_t, int32_t) override {
-        return false;
-    }
-    bool DrawSprite(int32_t, int32_t, PTextureInfo, int32_t, int32_t, int32_t, int32_t, int32_t,
-                    int32_t, int32_t, int32_t) override {
-        return false;
-    }
-    bool BeginScene() override { return false; }
-    bool EndScene() override { return false; }
-    bool Present() override { return false; }
 
   private:
     std::map<PTextureInfo, std::vector<TArgb>> Texels;
