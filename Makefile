@@ -6,7 +6,7 @@ FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 30
 CMAKE_GEN   := -G Ninja
 
-.PHONY: all deps build run test test-normal test-asan fuzz-build fuzz bench tiles clean
+.PHONY: all deps build game run test test-normal test-asan fuzz-build fuzz bench tiles clean
 
 all: build
 
@@ -19,13 +19,15 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the game needs: the tests and benchmarks wait for make test and make bench.
+game: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target maze
+
+run: game
 	cd assets && ../$(BUILD)/app/maze
 
 test: deps
-	$(MAKE) test-normal
-	$(MAKE) test-asan
-	$(MAKE) fuzz
+	@scripts/test-all.sh normal=test-normal sanitizer=test-asan fuzz=fuzz
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -46,11 +48,10 @@ fuzz-build: deps $(FUZZ_BUILD)/build.ninja
 
 # Runs every fuzz target for FUZZ_SECONDS on a copy of its seed corpus.
 fuzz: fuzz-build
-	@if [ -x scripts/run-fuzzers.sh ]; then scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS); \
-	else echo "no fuzz targets yet"; fi
+	scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
-	@if [ -x scripts/run-bench.sh ]; then scripts/run-bench.sh $(BUILD); else echo "no benchmarks yet"; fi
+	scripts/run-bench.sh $(BUILD)
 
 tiles: build
 	$(BUILD)/assets/make_tiles assets/tiles.bmp

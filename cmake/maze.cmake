@@ -18,11 +18,9 @@ function(maze_test name)
         DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# maze_add_subdirs(<dirs...>): adds the folders that hold a CMakeLists.txt.
+# maze_add_subdirs(<dirs...>): adds each folder; a folder that is missing fails the configure.
 function(maze_add_subdirs)
     foreach(d ${ARGN})
-        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/CMakeLists.txt)
-            add_subdirectory(${d})
-        endif()
+        add_subdirectory(${d})
     endforeach()
 endfunction()
