@@ -62,6 +62,31 @@ inline TPixelRect RectCoverage(int64_t x0, int64_t y0, int64_t x1, int64_t y1, i
                       clamp(CeilDiv(y1, kSubPixels), height)};
 }
 
+// A polygon vertex in double precision, for clipping.
+struct TClipPoint {
+    double X, Y;
+};
+
+// Sutherland-Hodgman against one axis-aligned half-plane: writes to out the part of the convex
+// polygon in[0..n) where sign x X (sign x Y when useY) <= limit, and returns its vertex count, at
+// most n + 1. A crossing vertex lies exactly on the limit line.
+inline int ClipPolygon(const TClipPoint* in, int n, TClipPoint* out, bool useY, double sign,
+                       double limit) {
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        const TClipPoint& p = in[i];
+        const TClipPoint& q = in[i + 1 == n ? 0 : i + 1];
+        const double pv = sign * (useY ? p.Y : p.X), qv = sign * (useY ? q.Y : q.X);
+        if (pv <= limit) out[k++] = p;
+        if ((pv <= limit) != (qv <= limit)) {
+            const double t = (limit - pv) / (qv - pv);
+            out[k++] = useY ? TClipPoint{p.X + t * (q.X - p.X), sign * limit}
+                            : TClipPoint{sign * limit, p.Y + t * (q.Y - p.Y)};
+        }
+    }
+    return k;
+}
+
 namespace detail {
 
 // The column bound that one slanted edge sets on a row, stepped from row to row without division:
@@ -131,26 +156,10 @@ inline bool NarrowRowsToColumns(const TSnapped* v, int n, int32_t width, int64_t
     for (int i = 0; i < n && inside; ++i) inside = v[i].X >= lo && v[i].X <= hi;
     if (inside) return true;
 
-    struct TPoint {
-        double X, Y;
-    };
-    TPoint a[kMaxPolygon + 2], b[kMaxPolygon + 2];
+    TClipPoint a[kMaxPolygon + 2], b[kMaxPolygon + 2];
     for (int i = 0; i < n; ++i) a[i] = {static_cast<double>(v[i].X), static_cast<double>(v[i].Y)};
-    // Keeps the part with sign * x <= limit.
-    const auto clip = [](const TPoint* in, int count, TPoint* out, double sign, double limit) {
-        int k = 0;
-        for (int i = 0; i < count; ++i) {
-            const TPoint& p = in[i];
-            const TPoint& q = in[i + 1 == count ? 0 : i + 1];
-            const double pv = sign * p.X, qv = sign * q.X;
-            if (pv <= limit) out[k++] = p;
-            if ((pv <= limit) != (qv <= limit))
-                out[k++] = TPoint{sign * limit, p.Y + (limit - pv) / (qv - pv) * (q.Y - p.Y)};
-        }
-        return k;
-    };
-    int m = clip(a, n, b, 1.0, hi);
-    m = clip(b, m, a, -1.0, -lo);
+    int m = ClipPolygon(a, n, b, false, 1.0, hi);
+    m = ClipPolygon(b, m, a, false, -1.0, -lo);
     if (m == 0) return false;
     double minY = a[0].Y, maxY = a[0].Y;
     for (int i = 1; i < m; ++i) {
