@@ -11,6 +11,7 @@
 #include "platform/d3d9/rect_paths.h"
 #include "platform/d3d9/span_fill.h"
 #include "platform/d3d9/span_general.h"
+#include "platform/d3d9/span_perspective.h"
 #include "platform/d3d9/texel_copy_paths.h"
 
 namespace soft3d {
@@ -20,6 +21,7 @@ namespace {
 // One vertex as read from the caller's buffer.
 struct TVertex {
     double X, Y;     // position in pixels
+    double Rhw;      // reciprocal of the homogeneous w
     uint32_t Color;  // diffuse ARGB
     double S, T;     // texel coordinates: u x width - 0.5, v x height - 0.5
 };
@@ -28,8 +30,16 @@ bool InExactRange(const TVertex& v) {
     return std::fabs(v.X) <= kExactRange && std::fabs(v.Y) <= kExactRange;
 }
 
+bool InWideRange(const TVertex& v) {
+    return std::fabs(v.X) <= kWideRange && std::fabs(v.Y) <= kWideRange;
+}
+
 TSnapped Snap(const TVertex& v) {
     return TSnapped{SnapCoordinate(v.X), SnapCoordinate(v.Y)};
+}
+
+TSnapped SnapWide(const TVertex& v) {
+    return TSnapped{SnapWideCoordinate(v.X), SnapWideCoordinate(v.Y)};
 }
 
 TPlaneFrame FrameOf(const TSnapped& a, const TSnapped& b, const TSnapped& c) {
@@ -90,9 +100,9 @@ class TDrawer {
   private:
     TVertex Fetch(const uint8_t* data, size_t index) const {
         const uint8_t* v = data + index * p_.Stride;
-        float xy[2];
-        std::memcpy(xy, v, sizeof xy);
-        TVertex out{xy[0], xy[1], 0xFFFFFFFFu, -0.5, -0.5};
+        float xyzw[4];
+        std::memcpy(xyzw, v, sizeof xyzw);
+        TVertex out{xyzw[0], xyzw[1], xyzw[3], 0xFFFFFFFFu, -0.5, -0.5};
         if (p_.DiffuseOffset >= 0) std::memcpy(&out.Color, v + p_.DiffuseOffset, 4);
         if (sampled_ && p_.TexOffset >= 0) {
             float uv[2];
@@ -109,8 +119,12 @@ class TDrawer {
                (p_.CullMode == D3DCULL_CCW && !clockwise);
     }
 
-    void Setup(TPrimitiveShading& sh, const TPlaneFrame& f, const TVertex& a, const TVertex& b,
-               const TVertex& c, uint32_t flatColor) const {
+    // The planes of triangle abc, made from its vertex positions as given. Only when those lie on
+    // one line while the snapped ones (which decide coverage) do not, the snapped ones make them.
+    void Setup(TPrimitiveShading& sh, const TVertex& a, const TVertex& b, const TVertex& c,
+               uint32_t flatColor) const {
+        TPlaneFrame f = MakePlaneFrame(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+        if (!std::isfinite(f.InvDet)) f = FrameOf(SnapWide(a), SnapWide(b), SnapWide(c));
         sh.Pipeline = &p_;
         sh.Sampled = sampled_;
         if (sampled_) {
@@ -138,11 +152,41 @@ class TDrawer {
                                           (c.Color >> shift) & 0xFF);
             }
         }
+        // Differing RHWs matter only to attributes that vary.
+        sh.Perspective =
+            !(a.Rhw == b.Rhw && b.Rhw == c.Rhw) && (sh.Sampled || !sh.ConstantDiffuse);
+        if (sh.Perspective) SetupPerspective(sh, f, a, b, c);
     }
 
-    // Runs raster(emit) with the span routine that suits the primitive.
+    static void SetupPerspective(TPrimitiveShading& sh, const TPlaneFrame& f, const TVertex& a,
+                                 const TVertex& b, const TVertex& c) {
+        auto& pp = sh.Projected;
+        pp.Rhw = MakeAffine(f, a.Rhw, b.Rhw, c.Rhw);
+        if (sh.Sampled) {
+            pp.S = MakeAffine(f, a.S * a.Rhw, b.S * b.Rhw, c.S * c.Rhw);
+            pp.T = MakeAffine(f, a.T * a.Rhw, b.T * b.Rhw, c.T * c.Rhw);
+        }
+        if (!sh.ConstantDiffuse)
+            for (int i = 0; i < 4; ++i) {
+                const int shift = 24 - 8 * i;
+                const auto channel = [shift](const TVertex& v) {
+                    return static_cast<double>((v.Color >> shift) & 0xFF) * v.Rhw;
+                };
+                pp.Channel[i] = MakeAffine(f, channel(a), channel(b), channel(c));
+            }
+    }
+
+    // Runs raster(emit) with the span routine that suits the primitive: the one place where the
+    // spans of every primitive are shaded.
     template <class Raster>
     void Shade(const TPrimitiveShading& sh, Raster&& raster) {
+        if (sh.Perspective) {
+            raster([&](int32_t y, int32_t x0, int32_t x1) {
+                ShadeSpanPerspective(sh, target_, y, x0, x1);
+                stats_.GeneralPixels += static_cast<uint64_t>(x1 - x0);
+            });
+            return;
+        }
         if (fast_ && !sh.Sampled && sh.ConstantDiffuse) {
             const TStageResult r = CombineStage(p_, 0xFFFFFFFFu, sh.Diffuse);
             if (p_.AlphaTest && !AlphaTestPasses(p_.AlphaFunc, r.A, p_.AlphaRef255)) return;
@@ -185,46 +229,45 @@ class TDrawer {
         const int64_t area = DoubledArea(pts[0], pts[1], pts[2]);
         if (area == 0 || Culled(area > 0)) return;
         TPrimitiveShading sh;
-        Setup(sh, FrameOf(pts[0], pts[1], pts[2]), a, b, c, flatColor);
+        Setup(sh, a, b, c, flatColor);
         if (area < 0) std::swap(pts[1], pts[2]);
         Shade(sh,
               [&](auto&& emit) { RasterizeConvex(pts, 3, target_.Width, target_.Height, emit); });
     }
 
-    // A triangle with a vertex beyond kExactRange: clipped in double precision to a square just
-    // inside that range, then drawn as the convex polygon that remains. Its attributes keep the
-    // planes of the whole triangle.
+    // A triangle with a vertex beyond kExactRange. Within kWideRange its edges are evaluated in
+    // 128-bit integers, so coverage and the top-left rule stay exact at any distance; a triangle
+    // reaching farther is first clipped in double precision to a square just inside kWideRange.
+    // Its attributes keep the planes of the whole triangle.
     void GuardedTriangle(const TVertex& a, const TVertex& b, const TVertex& c, uint32_t flatColor) {
         for (const TVertex* v : {&a, &b, &c})
             if (!std::isfinite(v->X) || !std::isfinite(v->Y)) return;
-        const double area = (b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y);
-        if (area == 0 || Culled(area > 0)) return;
-        TPrimitiveShading sh;
-        Setup(sh, MakePlaneFrame(a.X, a.Y, b.X, b.Y, c.X, c.Y), a, b, c, flatColor);
-
-        TClipPoint poly[kMaxPolygon], next[kMaxPolygon];
-        poly[0] = {a.X, a.Y};
-        poly[1] = area > 0 ? TClipPoint{b.X, b.Y} : TClipPoint{c.X, c.Y};
-        poly[2] = area > 0 ? TClipPoint{c.X, c.Y} : TClipPoint{b.X, b.Y};
-        constexpr double kLimit = kExactRange - 1.0;
-        int n = ClipPolygon(poly, 3, next, false, 1.0, kLimit);
-        n = ClipPolygon(next, n, poly, false, -1.0, kLimit);
-        n = ClipPolygon(poly, n, next, true, 1.0, kLimit);
-        n = ClipPolygon(next, n, poly, true, -1.0, kLimit);
-
+        TClipPoint poly[kMaxPolygon] = {{a.X, a.Y}, {b.X, b.Y}, {c.X, c.Y}};
+        int n = 3;
+        if (!InWideRange(a) || !InWideRange(b) || !InWideRange(c)) {
+            constexpr double kLimit = kWideRange - 1.0;
+            TClipPoint next[kMaxPolygon];
+            n = ClipPolygon(poly, n, next, false, 1.0, kLimit);
+            n = ClipPolygon(next, n, poly, false, -1.0, kLimit);
+            n = ClipPolygon(poly, n, next, true, 1.0, kLimit);
+            n = ClipPolygon(next, n, poly, true, -1.0, kLimit);
+        }
         TSnapped pts[kMaxPolygon];
         int count = 0;
         for (int i = 0; i < n; ++i) {
-            const TSnapped s{SnapCoordinate(poly[i].X), SnapCoordinate(poly[i].Y)};
+            const TSnapped s{SnapWideCoordinate(poly[i].X), SnapWideCoordinate(poly[i].Y)};
             if (count == 0 || !(s == pts[count - 1])) pts[count++] = s;
         }
         while (count > 1 && pts[count - 1] == pts[0]) --count;
         if (count < 3) return;
-        int64_t doubledArea = 0;
-        for (int i = 1; i + 1 < count; ++i) doubledArea += DoubledArea(pts[0], pts[i], pts[i + 1]);
-        if (doubledArea <= 0) return;
+        TWideInt area = 0;
+        for (int i = 1; i + 1 < count; ++i) area += WideDoubledArea(pts[0], pts[i], pts[i + 1]);
+        if (area == 0 || Culled(area > 0)) return;
+        if (area < 0) std::reverse(pts, pts + count);
+        TPrimitiveShading sh;
+        Setup(sh, a, b, c, flatColor);
         Shade(sh, [&](auto&& emit) {
-            RasterizeConvex(pts, count, target_.Width, target_.Height, emit);
+            RasterizeConvex<TWideInt>(pts, count, target_.Width, target_.Height, emit);
         });
     }
 
@@ -243,9 +286,9 @@ class TDrawer {
         if (Culled(clockwise)) return true;
 
         TPrimitiveShading sh, second;
-        Setup(sh, FrameOf(q[0], q[1], q[2]), v[0], v[1], v[2], v[1].Color);
-        Setup(second, FrameOf(q[0], q[2], q[3]), v[0], v[2], v[3], v[2].Color);
-        if (!sh.SamePlanes(second)) return false;
+        Setup(sh, v[0], v[1], v[2], v[1].Color);
+        Setup(second, v[0], v[2], v[3], v[2].Color);
+        if (sh.Perspective || second.Perspective || !sh.SamePlanes(second)) return false;
 
         if (IsAxisAlignedRect(q)) {
             const TPixelRect r = AxisAlignedRectCoverage(q, target_.Width, target_.Height);
