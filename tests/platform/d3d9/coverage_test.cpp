@@ -220,10 +220,11 @@ TEST_P(OverlapTest, EdgesToVerticesMillionsOfPixelsAwayKeepTheTopLeftRule) {
         std::pair<float, float> near, far, side1, side2;  // fan: near, side1, far, side2
     };
     const Case cases[] = {
-        {{1, 2}, {3000001, 1000002}, {3000001, -5}, {-3000000, 3000000}},        // slope 1/3
+        {{2, 2}, {3000002, 1000002}, {3000002, -5}, {-3000000, 3000000}},        // slope 1/3
         {{-5, 40}, {6999995, -1999960}, {-3000000, -3000000}, {7000002, 9000}},  // slope -2/7
-        {{60, -3}, {-2999940, 2999997}, {-3000000, -3}, {64, 3000000}},  // slope -1
-        {{2, 1}, {4000002, 3000001}, {4000002, 1}, {2, 3000001}},                // slope 3/4
+        {{60, -3}, {-2999940, 2999997}, {-3000000, -3}, {64, 3000000}},          // slope -1
+        {{5, 1}, {3000005, 7000001}, {3000005, 1}, {5, 7000001}},                // slope 7/3
+        {{1, 3}, {7000001, 3000003}, {7000001, 3}, {1, 3000003}},                // slope 3/7
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "diagonal to " << c.far.first << "," << c.far.second);
