@@ -75,8 +75,8 @@ TRgb FloorByWallPixel(int32_t x, int32_t y) {
 }
 
 // The outline of a cap, seen from above, runs along its open sides: left, right and back (the
-// top edge). Where two open sides meet at the back the corner is rounded. The front is never
-// open: there the cap turns down into the face.
+// top edge). For the alpha, a back corner where two open sides meet is rounded. The front is
+// never open: there the cap turns down into the face.
 constexpr double CornerRadius = 10.0;
 // The rim along the outline fades from transparent at the outline to opaque this far inside.
 constexpr double RimWidth = 4.0;
@@ -105,7 +105,7 @@ TCapEdge CapEdge(int32_t x, int32_t y, int32_t bits, bool rounded) {
     const auto corner = [&](double ox, double oy) {
         const double dx = cx - ox;
         const double dy = cy - oy;
-        const double d = std::hypot(dx, dy);
+        const double d = std::sqrt(dx * dx + dy * dy);  // exact squares, a correctly rounded root
         e = TCapEdge{CornerRadius - d, (dx * LightX + dy * LightY) / d};
     };
     if (rounded && !(bits & WallAbove) && cy < CornerRadius) {
@@ -125,8 +125,9 @@ uint8_t CapAlpha(double inside) {
 // The cap of a wall seen from above: mottled stone with a bevel along its open sides, lit on
 // the sides facing the light, and a dark outline at their edge. The front edge (no wall below)
 // has a bright lip where the cap turns into the face. Joined sides carry on the stone with a
-// faint block joint. Outside the rounded corners, where the cap is transparent, the outline
-// colour carries on to the tile's corner, so drawn without its alpha the cap is a tidy square.
+// faint block joint. The colours are those of a square cap and only the alpha follows the
+// rounded outline: drawn without alpha the cap is a tidy square block, the alpha test cuts its
+// back corners round, and blending softens its rim as well.
 TRgba CapPixel(int32_t x, int32_t y, int32_t bits) {
     const bool up = bits & WallAbove;
     const bool down = bits & WallBelow;
