@@ -7,6 +7,8 @@
 #include "platform/d3d9/pixel_shading.h"
 #include "platform/d3d9/primitive_shading.h"
 #include "platform/d3d9/rasterizer.h"
+#include "platform/d3d9/scaled_rows.h"
+#include "platform/d3d9/span_dispatch.h"
 #include "platform/d3d9/span_fill.h"
 #include "platform/d3d9/span_general.h"
 
@@ -172,8 +174,9 @@ class TDrawer {
             }
             return;
         }
+        const TSpanShader shade(sh, target_, fast_);
         raster([&](int32_t y, int32_t x0, int32_t x1) {
-            ShadeSpanGeneral(sh, target_, y, x0, x1);
+            shade(target_, y, x0, x1);
             stats_.GeneralPixels += static_cast<uint64_t>(x1 - x0);
         });
     }
@@ -277,7 +280,7 @@ class TDrawer {
                                               std::max(q[0].X, q[2].X), std::max(q[0].Y, q[2].Y),
                                               target_.Width, target_.Height);
             if (r.Empty()) return true;
-            if (TexelCopy(sh, r)) return true;
+            if (TexelCopy(sh, r) || DrawScaledRows(sh, target_, r)) return true;
             Shade(sh, [&](auto&& emit) {
                 for (int32_t y = r.Y0; y < r.Y1; ++y) emit(y, r.X0, r.X1);
             });
