@@ -51,9 +51,10 @@ bool DrawScaledRows(const TPrimitiveShading& sh, TSurface& target, const TPixelR
     const int32_t width = r.X1 - r.X0;
     thread_local TRowBuffers buffers;
     TRowBuffers& b = buffers;
-    b.Col0.resize(static_cast<size_t>(width));
-    b.Col1.resize(static_cast<size_t>(width));
-    b.ColW.resize(static_cast<size_t>(width));
+    constexpr size_t kPadding = 8;  // a whole group of lanes past the last pixel
+    b.Col0.assign(static_cast<size_t>(width) + kPadding, 0);
+    b.Col1.assign(static_cast<size_t>(width) + kPadding, 0);
+    b.ColW.assign(static_cast<size_t>(width) + kPadding, 0);
     int32_t columnMin = tex.Width, columnMax = -1;
     for (int32_t x = 0; x < width; ++x) {
         const TCoordTaps c =

@@ -21,6 +21,9 @@
 
 #include "platform/d3d9/span_job.h"
 
+// The helpers are forced inline: vectors passed between functions go through memory.
+#define SPAN_INLINE inline __attribute__((always_inline))
+
 namespace soft3d {
 namespace {
 
@@ -38,35 +41,35 @@ constexpr uint32_t kLowMask = 0xFFFFFFu;
 constexpr uint32_t kFieldMask = 0x00FF00FFu;
 
 template <class V>
-inline V Splat(uint32_t v) {
+SPAN_INLINE V Splat(uint32_t v) {
     const V zero{};
     return zero + static_cast<std::remove_cvref_t<decltype(zero[0])>>(v);
 }
 
 template <class V>
-inline V Min(V a, V b) {
+SPAN_INLINE V Min(V a, V b) {
     return a < b ? a : b;
 }
 template <class V>
-inline V Max(V a, V b) {
+SPAN_INLINE V Max(V a, V b) {
     return a > b ? a : b;
 }
 
 // round(x / 255) in every lane, x <= 65280.
 template <class U>
-inline U Div255(U x) {
+SPAN_INLINE U Div255(U x) {
     const U y = x + 128u;
     return (y + (y >> 8)) >> 8;
 }
 // The same in both 16-bit fields of each lane.
 template <class U>
-inline U Div255Fields(U x) {
+SPAN_INLINE U Div255Fields(U x) {
     const U y = x + 0x00800080u;
     return ((y + ((y >> 8) & kFieldMask)) >> 8) & kFieldMask;
 }
 
 template <int N>
-inline typename TLanes<N>::U Gather(const uint32_t* base, typename TLanes<N>::I index) {
+SPAN_INLINE typename TLanes<N>::U Gather(const uint32_t* base, typename TLanes<N>::I index) {
 #if defined(__AVX2__)
     if constexpr (N == 8) {
         using U = typename TLanes<N>::U;
@@ -86,13 +89,13 @@ struct TTrackLanes {
     U Hi, Lo;
     uint32_t StepHi = 0, StepLo = 0;
 
-    void Step() {
+    SPAN_INLINE void Step() {
         Lo += StepLo;
         Hi += StepHi + (Lo >> 24);
         Lo &= kLowMask;
     }
     // WRAP: back into [0, periodHi) (the sum of two values below it).
-    void StepWrapped(int32_t periodHi) {
+    SPAN_INLINE void StepWrapped(int32_t periodHi) {
         Step();
         using I = typename TLanes<N>::I;
         const I over = reinterpret_cast<I>(Hi) >= periodHi;
@@ -100,12 +103,12 @@ struct TTrackLanes {
     }
 };
 
-inline int64_t FloorMod(int64_t v, int64_t m) {
+SPAN_INLINE int64_t FloorMod(int64_t v, int64_t m) {
     const int64_t r = v % m;
     return r < 0 ? r + m : r;
 }
 
-inline bool FitsLanes(int64_t u) {
+SPAN_INLINE bool FitsLanes(int64_t u) {
     const int64_t hi = u >> 24;
     return hi >= -(int64_t{1} << 30) && hi <= (int64_t{1} << 30);
 }
@@ -113,8 +116,8 @@ inline bool FitsLanes(int64_t u) {
 // Starts a track at pixel (x0, y). False when the values of [x0, x1) do not fit 32-bit lanes
 // (planes far outside any texture or colour range); the span then takes the general path.
 template <int N>
-inline bool StartTrack(TTrackLanes<N>& lanes, const TSpanTrack& tr, int32_t y, int32_t x0,
-                       int32_t x1) {
+SPAN_INLINE bool StartTrack(TTrackLanes<N>& lanes, const TSpanTrack& tr, int32_t y, int32_t x0,
+                            int32_t x1) {
     const auto add = [](int64_t a, int64_t b) {
         return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
     };
@@ -138,8 +141,8 @@ inline bool StartTrack(TTrackLanes<N>& lanes, const TSpanTrack& tr, int32_t y, i
         if (!FitsLanes(add(tr.Plane.At(x0, y), tr.Offset)) ||
             !FitsLanes(add(tr.Plane.At(x1 - 1, y), tr.Offset)))
             return false;
-        for (int k = 0; k < N; ++k) {
-            const int64_t u = add(tr.Plane.At(x0 + k, y), tr.Offset);
+        int64_t u = add(tr.Plane.At(x0, y), tr.Offset);
+        for (int k = 0; k < N; ++k, u = add(u, tr.Plane.Dx)) {
             hi[k] = static_cast<uint32_t>(u >> 24);
             lo[k] = static_cast<uint32_t>(u) & kLowMask;
         }
@@ -158,7 +161,7 @@ struct TTaps {
     typename TLanes<N>::I I0, I1;
 };
 template <int N>
-inline TTaps<N> AxisTaps(const TSpanAxis& axis, typename TLanes<N>::U hi) {
+SPAN_INLINE TTaps<N> AxisTaps(const TSpanAxis& axis, typename TLanes<N>::U hi) {
     using I = typename TLanes<N>::I;
     const I i = reinterpret_cast<I>(hi) >> 8;
     const I maxIndex = Splat<I>(static_cast<uint32_t>(axis.MaxIndex));
@@ -171,12 +174,12 @@ inline TTaps<N> AxisTaps(const TSpanAxis& axis, typename TLanes<N>::U hi) {
 // One lane's channels (x 256 x 256, before the final rounding) from the first-step sums: both
 // steps of the filter, R and B from rb, A and G from ag.
 template <class U, class I>
-inline U SecondStep(U top, U bottom, U w) {
+SPAN_INLINE U SecondStep(U top, U bottom, U w) {
     const I t = reinterpret_cast<I>(top), b = reinterpret_cast<I>(bottom);
     return reinterpret_cast<U>((t << 8) + (b - t) * reinterpret_cast<I>(w) + 32768) >> 16;
 }
 template <class U, class I>
-inline U FinishFilter(U topRb, U topAg, U bottomRb, U bottomAg, U w) {
+SPAN_INLINE U FinishFilter(U topRb, U topAg, U bottomRb, U bottomAg, U w) {
     const U lowMask = Splat<U>(0xFFFFu);
     const U b = SecondStep<U, I>(topRb & lowMask, bottomRb & lowMask, w);
     const U r = SecondStep<U, I>(topRb >> 16, bottomRb >> 16, w);
@@ -186,15 +189,15 @@ inline U FinishFilter(U topRb, U topAg, U bottomRb, U bottomAg, U w) {
 }
 // c0 x (256 - w) + c1 x w for the R/B fields and the A/G fields of two texels.
 template <class U>
-inline void FirstStep(U c0, U c1, U w, U* rb, U* ag) {
+SPAN_INLINE void FirstStep(U c0, U c1, U w, U* rb, U* ag) {
     const U w0 = 256u - w;
     *rb = (c0 & kFieldMask) * w0 + (c1 & kFieldMask) * w;
     *ag = ((c0 >> 8) & kFieldMask) * w0 + ((c1 >> 8) & kFieldMask) * w;
 }
 
 template <int N, bool Linear>
-inline typename TLanes<N>::U SampleLanes(const TSpanJob& job, const TTrackLanes<N>& s,
-                                         const TTrackLanes<N>& t) {
+SPAN_INLINE typename TLanes<N>::U SampleLanes(const TSpanJob& job, const TTrackLanes<N>& s,
+                                              const TTrackLanes<N>& t) {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
     const TTaps<N> u = AxisTaps<N>(job.U, s.Hi);
@@ -218,7 +221,7 @@ inline typename TLanes<N>::U SampleLanes(const TSpanJob& job, const TTrackLanes<
 }
 
 template <int N>
-inline typename TLanes<N>::U DiffuseLanes(const TSpanJob& job, const TTrackLanes<N> (&ch)[4]) {
+SPAN_INLINE typename TLanes<N>::U DiffuseLanes(const TSpanJob& job, const TTrackLanes<N> (&ch)[4]) {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
     U d = Splat<U>(job.DiffuseForce);
@@ -232,7 +235,7 @@ inline typename TLanes<N>::U DiffuseLanes(const TSpanJob& job, const TTrackLanes
 // Pixels of the target in and out of 32-bit lanes; a group shorter than N goes through a
 // buffer.
 template <int N, int Format>
-inline typename TLanes<N>::U LoadTarget(const uint8_t* p, int32_t count) {
+SPAN_INLINE typename TLanes<N>::U LoadTarget(const uint8_t* p, int32_t count) {
     using U = typename TLanes<N>::U;
     if constexpr (Format == kFormat8888) {
         U v{};
@@ -245,7 +248,7 @@ inline typename TLanes<N>::U LoadTarget(const uint8_t* p, int32_t count) {
     }
 }
 template <int N, int Format>
-inline void StoreTarget(uint8_t* p, int32_t count, typename TLanes<N>::U v) {
+SPAN_INLINE void StoreTarget(uint8_t* p, int32_t count, typename TLanes<N>::U v) {
     if constexpr (Format == kFormat8888) {
         if (count == N)
             std::memcpy(p, &v, sizeof v);
@@ -262,7 +265,7 @@ inline void StoreTarget(uint8_t* p, int32_t count, typename TLanes<N>::U v) {
 
 // Target pixels as ARGB, 5- and 6-bit channels widened by repeating their top bits.
 template <int Format, class U>
-inline U UnpackLanes(U p) {
+SPAN_INLINE U UnpackLanes(U p) {
     if constexpr (Format == kFormat565) {
         const U r = (p >> 11) & 31u, g = (p >> 5) & 63u, b = p & 31u;
         return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
@@ -275,7 +278,7 @@ inline U UnpackLanes(U p) {
 }
 // ARGB to target pixels, each channel round(v x max / 255).
 template <int Format, class U>
-inline U PackLanes(U c) {
+SPAN_INLINE U PackLanes(U c) {
     if constexpr (Format == kFormat8888) {
         return c | 0xFF000000u;
     } else {
@@ -291,8 +294,9 @@ inline U PackLanes(U c) {
 // Texture stage 0, the alpha test and the blend for N pixels of the texel lanes and diffuse
 // lanes; dst holds the target pixels as stored, the result is what to store.
 template <int N, int Format, int Tint, bool Blend>
-inline typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLanes<N>::U texel,
-                                        typename TLanes<N>::U diffuse, typename TLanes<N>::U dst) {
+SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLanes<N>::U texel,
+                                             typename TLanes<N>::U diffuse,
+                                             typename TLanes<N>::U dst) {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
     const U t = texel | job.TexelForce;
@@ -384,13 +388,14 @@ void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t c
     }
     for (int32_t x = 0; x < count; x += N, out += N * kBytes) {
         const int32_t n = count - x < N ? count - x : N;
-        I i0{}, i1{};
-        U w{};
-        std::memcpy(&i0, taps.Col0 + x, static_cast<size_t>(n) * 4);
+        // The tables are padded to whole groups (zeros: texel column 0, weight 0).
+        I i0, i1;
+        U w;
+        std::memcpy(&i0, taps.Col0 + x, sizeof i0);
         U texel;
         if constexpr (Linear) {
-            std::memcpy(&i1, taps.Col1 + x, static_cast<size_t>(n) * 4);
-            std::memcpy(&w, taps.ColW + x, static_cast<size_t>(n) * 4);
+            std::memcpy(&i1, taps.Col1 + x, sizeof i1);
+            std::memcpy(&w, taps.ColW + x, sizeof w);
             texel = FinishFilter<U, I>(Gather<N>(rowRb, i0), Gather<N>(rowAg, i0),
                                        Gather<N>(rowRb, i1), Gather<N>(rowAg, i1), w);
         } else {
