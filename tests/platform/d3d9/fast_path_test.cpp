@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "d3d_test_device.h"
 
@@ -191,22 +192,49 @@ TDraw RandomDraw(TRandomScene& r, const TTexture& tex) {
     return d;
 }
 
+// Two devices of one random format, one drawing through the fast paths and one through the
+// general path, with the same random texture each, cleared alike.
+struct TDevicePair {
+    explicit TDevicePair(TRandomScene& r)
+        : Format(r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8})),
+          Fast(Format, kW, kH),
+          General(Format, kW, kH),
+          Tex(RandomTexture(r)) {
+        SetSoftwareFastPaths(General.Get(), false);
+        FastTex = Fast.MakeTexture(Tex.Width, Tex.Height, Tex.Texels, Tex.Format);
+        GeneralTex = General.MakeTexture(Tex.Width, Tex.Height, Tex.Texels, Tex.Format);
+        const uint32_t background = r.Color();
+        for (TTestDevice* d : {&Fast, &General})
+            (*d)->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
+    }
+
+    IDirect3DTexture9* TextureOf(const TTestDevice* d) const {
+        return d == &Fast ? FastTex.Get() : GeneralTex.Get();
+    }
+
+    // The first pixel whose bytes differ between the two back buffers; empty when none does.
+    std::string FirstDifference() const {
+        const TSoftwareBackBuffer a = Fast.BackBuffer(), b = General.BackBuffer();
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x)
+                if (a.Raw(x, y) != b.Raw(x, y))
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        return "";
+    }
+
+    D3DFORMAT Format;
+    TTestDevice Fast, General;
+    TTexture Tex;
+    ComRef<IDirect3DTexture9> FastTex, GeneralTex;
+};
+
 TEST(SoftwareFastPathTest, RandomScenesGiveTheSameBytesOnBothPaths) {
     TSoftwareDrawStats totals;
     for (uint32_t seed = 1; seed <= 300; ++seed) {
         TRandomScene r(seed);
-        const D3DFORMAT format =
-            r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8});
-        TTestDevice fast(format, kW, kH), general(format, kW, kH);
-        SetSoftwareFastPaths(general.Get(), false);
-        const TTexture tex = RandomTexture(r);
-        ComRef<IDirect3DTexture9> fastTex =
-            fast.MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
-        ComRef<IDirect3DTexture9> generalTex =
-            general.MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
-        const uint32_t background = r.Color();
-        for (TTestDevice* d : {&fast, &general})
-            (*d)->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
+        TDevicePair pair(r);
+        TTestDevice &fast = pair.Fast, &general = pair.General;
+        const TTexture& tex = pair.Tex;
 
         for (int draw = 0; draw < 12; ++draw) {
             const TStates states = RandomStates(r);
@@ -229,18 +257,13 @@ TEST(SoftwareFastPathTest, RandomScenesGiveTheSameBytesOnBothPaths) {
                                    : static_cast<UINT>(dr.Vertices.size() / 3);
             for (TTestDevice* d : {&fast, &general}) {
                 Apply(d->Get(), states);
-                (*d)->SetTexture(
-                    0, textured ? (d == &fast ? fastTex.Get() : generalTex.Get()) : nullptr);
+                (*d)->SetTexture(0, textured ? pair.TextureOf(d) : nullptr);
                 (*d)->SetFVF(fvf);
                 ASSERT_EQ(
                     (*d)->DrawPrimitiveUP(dr.Type, count, bytes.data(), static_cast<UINT>(stride)),
                     D3D_OK);
             }
-            const TSoftwareBackBuffer a = fast.BackBuffer(), b = general.BackBuffer();
-            for (int32_t y = 0; y < kH; ++y)
-                for (int32_t x = 0; x < kW; ++x)
-                    ASSERT_EQ(a.Raw(x, y), b.Raw(x, y))
-                        << "seed " << seed << " draw " << draw << " pixel " << x << "," << y;
+            ASSERT_EQ(pair.FirstDifference(), "") << "seed " << seed << " draw " << draw;
         }
         TSoftwareDrawStats s;
         ASSERT_TRUE(GetSoftwareDrawStats(fast.Get(), &s));
@@ -351,37 +374,21 @@ TEST_P(SpanRoutineTest, RandomSpritesGiveTheGeneralBytes) {
     const TSoftwareSpanCounts before = GetSoftwareSpanCounts();
     for (uint32_t seed = 1; seed <= 120; ++seed) {
         TRandomScene r(seed * 7919u);
-        const D3DFORMAT format =
-            r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8});
-        TTestDevice fast(format, kW, kH), general(format, kW, kH);
-        SetSoftwareFastPaths(general.Get(), false);
-        const TTexture tex = RandomTexture(r);
-        ComRef<IDirect3DTexture9> fastTex =
-            fast.MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
-        ComRef<IDirect3DTexture9> generalTex =
-            general.MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
-        const uint32_t background = r.Color();
-        for (TTestDevice* d : {&fast, &general}) {
-            (*d)->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
-            (*d)->SetFVF(kFvfColorTex);
-        }
+        TDevicePair pair(r);
+        for (TTestDevice* d : {&pair.Fast, &pair.General}) (*d)->SetFVF(kFvfColorTex);
         for (int draw = 0; draw < 10; ++draw) {
             const TStates states = SpanStates(r);
             std::vector<TXyzrhwColorTex> v = RandomSprite(r);
             const bool list = r.Chance(25);  // two triangles, each drawn on its own
             if (list) v = {v[0], v[1], v[2], v[0], v[2], v[3]};
-            for (TTestDevice* d : {&fast, &general}) {
+            for (TTestDevice* d : {&pair.Fast, &pair.General}) {
                 Apply(d->Get(), states);
-                (*d)->SetTexture(0, d == &fast ? fastTex.Get() : generalTex.Get());
+                (*d)->SetTexture(0, pair.TextureOf(d));
                 ASSERT_EQ((*d)->DrawPrimitiveUP(list ? D3DPT_TRIANGLELIST : D3DPT_TRIANGLEFAN, 2,
                                                 v.data(), sizeof v[0]),
                           D3D_OK);
             }
-            const TSoftwareBackBuffer a = fast.BackBuffer(), b = general.BackBuffer();
-            for (int32_t y = 0; y < kH; ++y)
-                for (int32_t x = 0; x < kW; ++x)
-                    ASSERT_EQ(a.Raw(x, y), b.Raw(x, y))
-                        << "seed " << seed << " draw " << draw << " pixel " << x << "," << y;
+            ASSERT_EQ(pair.FirstDifference(), "") << "seed " << seed << " draw " << draw;
         }
     }
     // Every kind of routine of this instruction set drew its share, and some spans were handed
