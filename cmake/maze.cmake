@@ -137,6 +137,7 @@ function(maze_install_library)
     endforeach()
     # The prefix as seen from the folder of the .pc file, so the installed tree can move.
     file(RELATIVE_PATH MAZE2D_PC_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+    string(REGEX REPLACE "/$" "" MAZE2D_PC_PREFIX "${MAZE2D_PC_PREFIX}")
     configure_file(${PROJECT_SOURCE_DIR}/cmake/maze2d.pc.in ${config_dir}/maze2d.pc @ONLY)
     install(FILES ${config_dir}/maze2d.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()
