@@ -10,9 +10,9 @@ TSprite TSpriteField::Spawn() {
         return std::uniform_int_distribution<int32_t>(low, high)(random_);
     };
     TSprite s;
-    s.X = static_cast<float>(uniform(0, 40));
-    s.Y = static_cast<float>(uniform(0, 40));
-    s.VX = static_cast<float>(uniform(10, 80)) / 10.0f;
+    s.X = static_cast<float>(uniform(0, width_ - 1));
+    s.Y = static_cast<float>(uniform(0, height_ / 2));
+    s.VX = static_cast<float>(uniform(10, 80) * (uniform(0, 1) != 0 ? 1 : -1)) / 10.0f;
     s.VY = static_cast<float>(uniform(-40, 40)) / 10.0f;
     s.Frame = uniform(0, 3);
     s.Centered = static_cast<uint8_t>(uniform(0, 1));

@@ -29,7 +29,7 @@ class TSpriteField {
     // Seed makes the same show every run.
     TSpriteField(int32_t Width, int32_t Height, uint32_t Seed);
 
-    // Adds sprites (they enter at the top left, thrown to the right) or drops the newest ones.
+    // Adds sprites (they appear in the upper half, thrown sideways) or drops the newest ones.
     void Resize(size_t Count);
     // One tick of motion.
     void Step();

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The library as an outside program meets it (run under with_xvfb.sh, 640x480): installed from
+# The library as an outside program meets it (run under with_xvfb.sh, 800x600): installed from
 # the build folder into a prefix of its own; the sprite show configured and built against that
 # copy with find_package; a small program built with nothing but the flags of maze2d.pc; then the
 # show started from a folder holding nothing of it. It must put sprites on the screen, switch
@@ -92,10 +92,13 @@ grep -Eq '^ticks 30 in [0-9.]+ s \([0-9.]+ a second\), 250 sprites at the end, m
 # The automatic show: on the screen, switched to opaque by key 1, quitting by itself.
 "$show" --frames 500 >"$work/out" 2>"$work/err" &
 pid=$!
-timeout 10 xdotool search --sync --onlyvisible --name '^Sprites' >/dev/null || fail "no window within 10 s"
-xdotool mousemove 320 240
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sprites' | head -n1)
+[ -n "$window" ] || fail "no window within 10 s"
+xdotool mousemove --window "$window" 320 240
 sleep 1
-import -window root "$work/shot.png" 2>/dev/null || fail "no screenshot"
+import -window "$window" "$work/shot.png" 2>/dev/null || fail "no screenshot"
+size=$(identify -format '%wx%h' "$work/shot.png")
+[ "$size" = 640x480 ] || fail "the window is $size, expected 640x480"
 colours=$(identify -format '%k' "$work/shot.png")
 mean=$(identify -format '%[fx:int(mean*1000)]' "$work/shot.png")
 [ "$colours" -ge 32 ] && [ "$mean" -ge 50 ] ||
