@@ -4,6 +4,11 @@
 
 namespace {
 
+template <class T>
+bool Within(T Value, T Low, T High) {
+    return Value >= Low && Value <= High;
+}
+
 TEST(SpriteField, SpritesStayInTheFieldAndInRangeForLong) {
     TSpriteField field(640, 480, 7);
     field.Resize(300);
@@ -11,20 +16,13 @@ TEST(SpriteField, SpritesStayInTheFieldAndInRangeForLong) {
     for (int tick = 0; tick < 3000; ++tick) {
         field.Step();
         for (const TSprite& s : field.Sprites()) {
-            ASSERT_GE(s.X, 0.0f);
-            ASSERT_LE(s.X, 639.0f);
-            ASSERT_GE(s.Y, 0.0f);
-            ASSERT_LE(s.Y, 479.0f);
-            ASSERT_GE(s.Angle, 0);
-            ASSERT_LT(s.Angle, 360);
-            ASSERT_GE(s.Scale, MinScale);
-            ASSERT_LE(s.Scale, MaxScale);
-            ASSERT_GE(s.Alpha, 0);
-            ASSERT_LE(s.Alpha, 255);
-            ASSERT_GE(s.Bright, 0);
-            ASSERT_LE(s.Bright, 255);
-            ASSERT_GE(s.Frame, 0);
-            ASSERT_LT(s.Frame, 4);
+            ASSERT_TRUE(Within(s.X, 0.0f, 639.0f) && Within(s.Y, 0.0f, 479.0f))
+                << "at (" << s.X << ", " << s.Y << ") after " << tick << " ticks";
+            ASSERT_TRUE(Within(s.Angle, 0, 359) && Within(s.Scale, MinScale, MaxScale))
+                << "angle " << s.Angle << ", scale " << s.Scale;
+            ASSERT_TRUE(Within(s.Alpha, 0, 255) && Within(s.Bright, 0, 255) &&
+                        Within(s.Frame, 0, 3))
+                << "alpha " << s.Alpha << ", bright " << s.Bright << ", frame " << s.Frame;
             turned |= s.Spin != 0;
             pulsed |= s.Pulse != 0;
             upright |= s.Angle == 0 && s.Spin == 0 && s.Scale == 100;
