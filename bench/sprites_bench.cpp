@@ -11,10 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,23 +66,27 @@ void BM_Sprites(benchmark::State& state, const std::string& listName, const std:
     if (!caveat.empty()) state.SetLabel(caveat);
 }
 
-// Wall milliseconds of one frame of the first count sprites: the median of five.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Process CPU milliseconds of one frame of the first count sprites (all threads of the process):
+// the least of seven, the frame that other processes on the shared machine disturbed least.
 double FrameMs(TSpriteRenderer& renderer, const TSpriteList& all, int32_t count) {
     const TSpriteList list = FirstSprites(all, static_cast<size_t>(count));
     renderer.Draw(list);
-    std::vector<double> ms;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+    double least = 1e30;
+    for (int i = 0; i < 7; ++i) {
+        const double start = ProcessCpuMs();
         renderer.Draw(list);
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
+        least = std::min(least, ProcessCpuMs() - start);
     }
-    std::nth_element(ms.begin(), ms.begin() + 2, ms.end());
-    return ms[2];
+    return least;
 }
 
-// The most W5 sprites drawn within 5 ms: doubling, then halving the interval to 2 %.
+// The most W5 sprites drawn within 5 ms of CPU time: doubling, then halving the interval to 2 %.
 void BM_SpritesIn5ms(benchmark::State& state, const std::string& r) {
     const TSpriteList& all = List("W5", kMostSprites);
     const auto renderer = MakeSpriteRenderer(r, all.Texture);
@@ -104,35 +108,41 @@ void BM_SpritesIn5ms(benchmark::State& state, const std::string& r) {
     }
 }
 
-// Keeps the wall time per frame (the median when repeated) and the counters for the table.
+// Keeps the wall and the process CPU time per frame (the medians when repeated) and the counters
+// for the table. CPU time is the steadier on a shared machine; for llvmpipe on several threads it
+// is the sum over its threads, and wall time is what a frame takes.
 class TTableReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const std::string name = run.run_name.str();
+            const std::string name = run.run_name.function_name;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             if (!median && medians_[name]) continue;
             medians_[name] = medians_[name] || median;
             TFigures& f = figures_[name];
             f.Ms = run.GetAdjustedRealTime();
+            f.CpuMs = run.GetAdjustedCPUTime();
             for (const auto& [key, c] : run.counters) f.Counters[key] = c.value;
         }
     }
     void PrintTable() const {
-        std::printf("\n%-5s %-24s %12s %12s %10s %12s\n", "list", "renderer", "ms/frame",
-                    "covered px", "px/us", "time/ours");
+        std::printf("\n%-5s %-22s %10s %10s %11s %9s %10s %10s\n", "list", "renderer", "wall ms",
+                    "CPU ms", "covered px", "px/CPU us", "wall/ours", "CPU/ours");
         for (const char* list : kLists) {
-            const double ours = Ms(std::string(list) + "/ours");
+            const auto ours = figures_.find(std::string(list) + "/ours");
             for (const char* r : kRenderers) {
                 const auto it = figures_.find(std::string(list) + "/" + r);
                 if (it == figures_.end()) continue;
-                const double px = it->second.Counter("covered_px");
-                std::printf("%-5s %-24s %12.3f %12.0f %10.1f %12s\n", list,
-                            RendererLabel(r).c_str(), it->second.Ms, px,
-                            it->second.Ms > 0 ? px / (it->second.Ms * 1000) : 0.0,
-                            Ratio(it->second.Ms, ours).c_str());
+                const TFigures& f = it->second;
+                const double px = f.Counter("covered_px");
+                std::printf(
+                    "%-5s %-22s %10.2f %10.2f %11.0f %9.1f %10s %10s\n", list,
+                    RendererLabel(r).c_str(), f.Ms, f.CpuMs, px,
+                    f.CpuMs > 0 ? px / (f.CpuMs * 1000) : 0.0,
+                    ours == figures_.end() ? "-" : Ratio(f.Ms, ours->second.Ms).c_str(),
+                    ours == figures_.end() ? "-" : Ratio(f.CpuMs, ours->second.CpuMs).c_str());
             }
         }
         const double ours = Counter("W5/ours", "sprites");
@@ -140,8 +150,8 @@ class TTableReporter : public benchmark::ConsoleReporter {
             const auto it = figures_.find(std::string("W5/") + r);
             if (it == figures_.end()) continue;
             std::printf(
-                "W5    %-24s %6.0f sprites 32 x 32 in %.1f ms (%.2f ms/frame, %.0f covered px), "
-                "count/ours %s\n",
+                "W5    %-22s %6.0f sprites 32 x 32 within %.1f ms of CPU (%.2f ms/frame, %.0f "
+                "covered px), count/ours %s\n",
                 RendererLabel(r).c_str(), it->second.Counter("sprites"), kBudgetMs, it->second.Ms,
                 it->second.Counter("covered_px"),
                 Ratio(it->second.Counter("sprites"), ours).c_str());
@@ -150,17 +160,13 @@ class TTableReporter : public benchmark::ConsoleReporter {
 
   private:
     struct TFigures {
-        double Ms = 0;
+        double Ms = 0, CpuMs = 0;
         std::map<std::string, double> Counters;
         double Counter(const std::string& k) const {
             const auto it = Counters.find(k);
             return it == Counters.end() ? 0.0 : it->second;
         }
     };
-    double Ms(const std::string& name) const {
-        const auto it = figures_.find(name);
-        return it == figures_.end() ? 0.0 : it->second.Ms;
-    }
     double Counter(const std::string& name, const std::string& k) const {
         const auto it = figures_.find(name);
         return it == figures_.end() ? 0.0 : it->second.Counter(k);
