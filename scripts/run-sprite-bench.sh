@@ -20,7 +20,7 @@ echo "== timings (3 repetitions interleaved at random, medians; llvmpipe on its 
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 
 echo "== llvmpipe on one thread"
-LP_NUM_THREADS=1 "$bench" --benchmark_filter='/gl$' --benchmark_repetitions=3 \
+LP_NUM_THREADS=1 "$bench" --benchmark_filter='/gl/' --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 
 if ! command -v valgrind > /dev/null; then
