@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d9/software_device.h"
 #include "support/bench_device.h"
 #include "support/image_compare.h"
 #include "support/sprite_lists.h"
@@ -263,9 +264,10 @@ int PrintIsa() {
                                                  {"avx512f", __builtin_cpu_supports("avx512f")},
                                                  {"avx512bw", __builtin_cpu_supports("avx512bw")}};
     for (const auto& [name, has] : sets) std::printf(" %s%s", has ? "" : "no-", name);
-    std::printf(
-        "\nours: the library picks no instruction set at run time (built for the compiler's "
-        "baseline)\n");
+    static const char* const kSimdNames[] = {"scalar", "sse2", "avx2"};
+    std::printf("\nours: span routines in %s (chosen at run time; MAZE_SIMD=scalar|sse2|avx2 "
+                "forces one)\n",
+                kSimdNames[static_cast<int>(GetSoftwareSimd())]);
     const auto gl = MakeSpriteRenderer("gl", List("W5", 1).Texture);
     std::printf("gl: %s\n", GlRendererDescription().c_str());
     return 0;
