@@ -14,9 +14,9 @@ struct jpeg_decompress_struct;
 // largest texture side (8192 x 8192 pixels) passes with three full-resolution components and
 // the scans that a standard progressive script writes: such a script decodes each block of a
 // component at most six times (two DC scans and four AC scans), and the output pass once more,
-// so the budget is seven decodes of each of the 3 x 1024 x 1024 blocks, about 0.7-1.1 s of
-// decoding here. A file that asks for more, like a 4096 x 4096 gray picture in 100 scans, is
-// refused before any of it is decoded.
+// so the budget is seven decodes of each of the 3 x 1024 x 1024 blocks. A file that asks for
+// more, like a 4096 x 4096 gray picture in 100 scans (26476544 decodes), is refused before any
+// of it is decoded, in well under a millisecond.
 inline constexpr uint64_t JpegWorkBudget = uint64_t{8192 / 8} * (8192 / 8) * 3 * 7;
 
 // The blocks that one scan of the picture decodes: the blocks of its one component, or the

@@ -153,36 +153,13 @@ TEST(JpegGray, DecodesToEightBitsWithAGrayTable) {
     }
 }
 
-// A progressive gray script of Count scans that libjpeg's encoder accepts: the DC scan (split in
-// two when Count is odd) and single-coefficient AC scans, refined as often as needed.
-std::vector<TJpegScan> ScanScript(int count) {
-    std::vector<TJpegScan> scans;
-    if (count % 2 == 1) {
-        scans.push_back({0, 0, 0, 0, 1});
-        scans.push_back({0, 0, 0, 1, 0});
-        --count;
-    } else {
-        scans.push_back({0, 0, 0, 0, 0});
-    }
-    --count;
-    // count AC scans: bands 1..63 first at Al = passes, then refined down to 0.
-    const int passes = (count + 62) / 63;
-    for (int pass = 0; pass < passes && count > 0; ++pass) {
-        for (int k = 1; k <= 63 && count > 0; ++k, --count) {
-            const int al = passes - 1 - pass;
-            scans.push_back({0, k, k, pass == 0 ? 0 : al + 1, al});
-        }
-    }
-    return scans;
-}
-
 TEST(JpegWork, ASmallPictureLoadsWhateverItsScanCount) {
     for (int count : {10, 64, 65, 100, 300}) {
         SCOPED_TRACE(count);
         TJpegFile file = GrayFile();
         file.Width = 64;
         file.Height = 64;
-        file.Scans = ScanScript(count);
+        file.Scans = GrayScanScript(count);
         ASSERT_EQ(file.Scans.size(), size_t(count));
         TBitmap bitmap;
         Decode(bitmap, WriteJpeg(file));
@@ -207,7 +184,7 @@ TEST(JpegWork, ALargePictureInManyScansIsRefusedByTheBudget) {
         Decode(bitmap, WriteJpeg(file));
         EXPECT_EQ(bitmap.ScanLine(4095)[4095], 7 * 30 + 1);
     }
-    file.Scans = ScanScript(100);
+    file.Scans = GrayScanScript(100);
     const uint64_t blocks = (4096 / 8) * (4096 / 8);
     const uint64_t work = blocks * 100 + blocks;  // each scan, then the output pass
     ASSERT_GT(work, JpegWorkBudget);
