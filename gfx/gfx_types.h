@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/com_ref.h"
+#include "platform/d3d9/d3d9_types.h"
+
+struct IDirect3DTexture9;
 
 // 32-bit colour, alpha in bits 24-31, red 16-23, green 8-15, blue 0-7. 0xFF000000 is opaque black.
 using TArgb = uint32_t;
@@ -36,8 +39,8 @@ static_assert(sizeof(TTexColorVertex) == 28 && offsetof(TTexColorVertex, Color) 
               offsetof(TTexColorVertex, U) == 20 && offsetof(TTexColorVertex, V) == 24);
 
 // Vertex format codes of the three records.
-inline constexpr DWORD FVF_COLORVERTEX = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;                 // 0x44
-inline constexpr DWORD FVF_TEXVERTEX = D3DFVF_XYZRHW | D3DFVF_TEX1;                      // 0x104
+inline constexpr DWORD FVF_COLORVERTEX = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;                   // 0x44
+inline constexpr DWORD FVF_TEXVERTEX = D3DFVF_XYZRHW | D3DFVF_TEX1;                        // 0x104
 inline constexpr DWORD FVF_TEXCOLORVERTEX = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;  // 0x144
 static_assert(FVF_COLORVERTEX == 0x44 && FVF_TEXVERTEX == 0x104 && FVF_TEXCOLORVERTEX == 0x144);
 

@@ -1,11 +1,15 @@
 #pragma once
 // Texts of the faults that more than one reader reports, and the number formatting they share.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 // V in decimal digits.
-std::string Decimal(int64_t V);
+template <std::integral T>
+std::string Decimal(T V) {
+    return std::to_string(V);
+}
 
 // A picture whose pixel storage cannot be had.
 std::string NoMemoryForPicture(int32_t Width, int32_t Height, size_t Bytes);

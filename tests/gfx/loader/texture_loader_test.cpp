@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/imaging/bitmap.h"
 #include "platform/imaging/image_error.h"
 #include "tests/gfx/loader/recording_device.h"
 #include "tests/platform/imaging/bmp_writer.h"
