@@ -172,6 +172,41 @@ TEST_F(Application_, KeysAreHeldWhileDownAndReleasesReachOnKeyUpWithTheirCodes) 
     EXPECT_EQ(ticks, 4) << "no tick after the main form closed";
 }
 
+// Holding Esc and switching to another window: SDL lets go of Esc and reports the focus loss.
+// That lets the key go but is no release by the player; only Esc released for real closes.
+TEST_F(Application_, KeysLetGoOfWhenFocusIsLostRaiseNoKeyUp) {
+    std::vector<uint16_t> keys;
+    TestForm->OnKeyUp = [&](TObject*, uint16_t& Key, TShiftState) {
+        keys.push_back(Key);
+        if (Key == 27) TestForm->Close();
+    };
+    int ticks = 0;
+    TestForm->Timer->OnTimer = [&](TObject*) {
+        ++ticks;
+        if (ticks == 1) {
+            PostKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+            PostKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
+        } else if (ticks == 2) {
+            EXPECT_NE(GetAsyncKeyState(27) & 0x8000, 0);
+            PostKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+            PostKey(SDL_KEYUP, SDL_SCANCODE_LEFT);
+            SDL_Event lost{};
+            lost.type = SDL_WINDOWEVENT;
+            lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            SDL_PushEvent(&lost);
+        } else if (ticks == 3) {
+            EXPECT_EQ(GetAsyncKeyState(27), 0) << "Esc is let go";
+            EXPECT_EQ(GetAsyncKeyState(37), 0) << "Left is let go";
+            EXPECT_TRUE(keys.empty()) << "no key was released by the player";
+            PostKey(SDL_KEYUP, SDL_SCANCODE_LEFT);
+            PostKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+        }
+    };
+    Application->Run();
+    EXPECT_EQ(keys, (std::vector<uint16_t>{37, 27}));
+    EXPECT_EQ(ticks, 3);
+}
+
 TEST_F(Application_, OnlyEnabledTimersWithAHandlerAndAnIntervalTick) {
     int ticks = 0;
     int others = 0;
