@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     cmake g++ make ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libjpeg62-turbo-dev
+    libsdl2-dev libx11-dev libjpeg62-turbo-dev
     clang libclang-rt-14-dev
     xvfb xdotool imagemagick x11-utils valgrind
 )
