@@ -6,7 +6,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libx11-dev libjpeg62-turbo-dev
     clang libclang-rt-14-dev
-    xvfb xdotool imagemagick x11-utils valgrind
+    xvfb xfonts-base xdotool imagemagick x11-utils valgrind
 )
 missing=()
 for p in "${packages[@]}"; do

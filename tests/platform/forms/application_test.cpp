@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -139,6 +140,41 @@ TEST_F(Application_, ErrorsEscapingHandlersAreReportedOnceEachAndTheLoopGoesOn) 
               "Exception: an error of unknown type\n"
               "Exception: ./tiles.bmp: not a BMP file\n"
               "Exception: ./tiles.bmp: not a BMP file (repeated 8 times)\n");
+}
+
+// A message box keeps the loop waiting until it is closed, as a modal box does; the timer then
+// goes on and owes at most one tick for the time the box was up.
+TEST_F(Application_, AnErrorBoxHoldsTheLoopAndTheTimerOwesOneTickAfterIt) {
+    using TClock = std::chrono::steady_clock;
+    const std::string message = "./tiles.bmp: shown in a box";
+    std::vector<std::string> shown;
+    TClock::time_point closed;
+    TErrorScreen previous = Application->ErrorReport().SetScreen([&](const std::string& Message) {
+        shown.push_back(Message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // twenty periods
+        closed = TClock::now();
+    });
+    TestForm->Timer->Interval = 10;
+    std::vector<TClock::time_point> ticks;
+    TestForm->Timer->OnTimer = [&](TObject*) {
+        ticks.push_back(TClock::now());
+        if (ticks.size() == 8) TestForm->Close();
+        if (ticks.size() <= 3) throw std::runtime_error(message);
+    };
+    Application->Run();
+    Application->ErrorReport().SetScreen(previous);
+
+    EXPECT_EQ(shown, (std::vector<std::string>{message}));
+    EXPECT_EQ(errors_.str(), "Exception: " + message + "\nException: " + message +
+                                 " (repeated 2 times)\n");
+    ASSERT_EQ(ticks.size(), 8u);
+    // Ticks owed for the twenty periods would come at once; only one may, and the next on the
+    // timer's grid, so no more than two fall within half a period of the box closing.
+    int early = 0;
+    for (const TClock::time_point& tick : ticks) {
+        early += tick >= closed && tick < closed + std::chrono::milliseconds(5);
+    }
+    EXPECT_LE(early, 2);
 }
 
 TEST_F(Application_, KeysAreHeldWhileDownAndReleasesReachOnKeyUpWithTheirCodes) {
