@@ -26,7 +26,9 @@ public:
     void SetOutput(std::ostream& Out);
     // Where messages are shown on screen from now on; nullptr for the error stream alone.
     // Returns the screen given before.
-    TErrorScreen SetScreen(TErrorScreen Screen) { return std::exchange(screen_, std::move(Screen)); }
+    TErrorScreen SetScreen(TErrorScreen Screen) {
+        return std::exchange(screen_, std::move(Screen));
+    }
 
 private:
     std::ostream* out_;
