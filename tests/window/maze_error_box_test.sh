@@ -6,20 +6,8 @@
 # Usage: maze_error_box_test.sh <maze>
 set -u
 maze=$1
-work=$(mktemp -d)
-pid=
-cleanup() {
-    # A program stuck in its box would not answer a polite request.
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/stderr" ] && { echo "--- the program's standard error:" >&2; cat "$work/stderr" >&2; }
-    exit 1
-}
-running() { kill -0 "$pid" 2>/dev/null; }
+source "$(dirname "$0")/game_session.sh"
+
 title='Maze: error'
 # The ids of the boxes on the screen, one a line (the box's title is UTF-8, which only xwininfo
 # reads).
@@ -27,10 +15,7 @@ boxes() { xwininfo -root -tree | awk -v t="\"$title\":" 'index($0, t) {print $1}
 
 echo "not a picture" >"$work/tiles.bmp"
 for close_key in Return Escape; do
-    (cd "$work" && exec "$maze") 2>"$work/stderr" &
-    pid=$!
-    game=$(timeout 10 xdotool search --sync --onlyvisible --name '^Maze$' | head -n1)
-    [ -n "$game" ] || fail "no game window within 10 s"
+    start_game
 
     box=
     for _ in $(seq 100); do
@@ -62,15 +47,7 @@ for close_key in Return Escape; do
     running || fail "the game stopped after the box closed"
 
     xdotool mousemove 320 240 key Escape
-    for _ in $(seq 100); do
-        running || break
-        sleep 0.1
-    done
-    running && fail "Esc did not end the game within 10 s of the box closing with $close_key"
-    status=0
-    wait "$pid" || status=$?
-    pid=
-    [ "$status" -eq 0 ] || fail "Esc ended the game with status $status"
+    expect_game_ended "of the box closing with $close_key"
 
     lines=$(wc -l <"$work/stderr")
     [ "$lines" -eq 2 ] || fail "expected 2 lines on standard error, got $lines"
