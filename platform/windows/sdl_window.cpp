@@ -24,28 +24,8 @@ void ChooseVideoDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-// The display a window is asked of: the X display, or on Wayland alone the Wayland one.
-std::string DisplayName() {
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return value;
-    }
-    return {};
-}
-
 [[noreturn]] void FailToOpen(const std::string& reason) {
-    throw EWindowError(CannotOpenWindow(DisplayName(), reason));
-}
-
-// Why the video system did not start. Without any display named, or with an X display, the
-// display is what failed; otherwise SDL's own words.
-std::string WhyVideoDidNotStart() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool xNamed = x != nullptr && *x != '\0';
-    const bool waylandNamed = wayland != nullptr && *wayland != '\0';
-    if (xNamed || !waylandNamed) return WhyDisplayDidNotStart(xNamed ? x : "");
-    return SDL_GetError();
+    throw EWindowError(CannotOpenWindow(DisplayInUse(), reason));
 }
 
 // The colour depth of the screen the window would open on; 0 when the display does not say. SDL
@@ -103,7 +83,7 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
     : TWindow(bounds, style) {
     TWindow::SetCaption(caption);
     ChooseVideoDrivers();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailToOpen(WhyVideoDidNotStart());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailToOpen(WhyVideoDidNotStart(SDL_GetError()));
     if (const std::string problem = DepthProblem(ScreenDepth()); !problem.empty()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         FailToOpen(problem);

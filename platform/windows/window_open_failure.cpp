@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -30,6 +31,23 @@ bool LocalXServerAnswers(int32_t Number) {
 }
 
 }  // namespace
+
+std::string DisplayInUse() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    return {};
+}
+
+std::string WhyVideoDidNotStart(const std::string& VideoError) {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool xNamed = x != nullptr && *x != '\0';
+    const bool waylandNamed = wayland != nullptr && *wayland != '\0';
+    if (xNamed || !waylandNamed) return WhyDisplayDidNotStart(xNamed ? x : "");
+    return VideoError;
+}
 
 std::string CannotOpenWindow(const std::string& Display, const std::string& Reason) {
     if (Display.empty()) return "cannot open a window: " + Reason;

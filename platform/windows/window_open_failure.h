@@ -8,6 +8,14 @@
 // display is named.
 std::string CannotOpenWindow(const std::string& Display, const std::string& Reason);
 
+// The display windows are asked of: DISPLAY, or on Wayland alone WAYLAND_DISPLAY; empty when
+// neither is set.
+std::string DisplayInUse();
+
+// Why the video system did not start. Where no display is named, or an X display is, the display
+// is what failed; otherwise VideoError, the video system's own words.
+std::string WhyVideoDidNotStart(const std::string& VideoError);
+
 // Why the video system did not start on the X display named Display (the value of DISPLAY):
 // none named, no X server answering there, or one that answers but turned us away.
 std::string WhyDisplayDidNotStart(const std::string& Display);

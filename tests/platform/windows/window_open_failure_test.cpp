@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -102,6 +104,51 @@ TEST(WhyDisplayDidNotStart, TellsAMissingServerFromOneThatTurnedUsAway) {
               "the X server there turned us away (is this user allowed on it?)");
     EXPECT_EQ(WhyDisplayDidNotStart(display + ".0"),
               "the X server there turned us away (is this user allowed on it?)");
+}
+
+// Sets an environment variable for the life of the object (nullopt: unset), then restores it.
+class TScopedEnv {
+  public:
+    TScopedEnv(const char* Name, std::optional<std::string> Value) : name_(Name) {
+        if (const char* old = std::getenv(Name)) old_ = old;
+        Apply(Value);
+    }
+    ~TScopedEnv() { Apply(old_); }
+
+  private:
+    void Apply(const std::optional<std::string>& Value) {
+        if (Value) {
+            ::setenv(name_, Value->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct TEnvCase {
+    std::optional<std::string> X, Wayland;
+    const char* Display;  // the display named in the line
+    const char* Reason;
+};
+
+TEST(WhyVideoDidNotStart, BlamesTheDisplayNamedOrSaysNoneIs) {
+    const TEnvCase cases[] = {
+        {std::nullopt, std::nullopt, "", "no display is set (DISPLAY is empty)"},
+        {"", "", "", "no display is set (DISPLAY is empty)"},
+        {":1x", std::nullopt, ":1x", "that is not a display name (the form is host:number, as :0)"},
+        {":1x", "wayland-0", ":1x", "that is not a display name (the form is host:number, as :0)"},
+        // Wayland alone: the video system's own words.
+        {std::nullopt, "wayland-0", "wayland-0", "the video system's words"},
+        {"", "wayland-0", "wayland-0", "the video system's words"},
+    };
+    for (const TEnvCase& c : cases) {
+        TScopedEnv x("DISPLAY", c.X);
+        TScopedEnv wayland("WAYLAND_DISPLAY", c.Wayland);
+        EXPECT_EQ(DisplayInUse(), c.Display) << c.Display;
+        EXPECT_EQ(WhyVideoDidNotStart("the video system's words"), c.Reason) << c.Display;
+    }
 }
 
 }  // namespace
