@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/forms/message_loop.h"
+#include "platform/forms/message_box.h"
 #include "platform/windows/window_error.h"
 
 namespace {
@@ -32,7 +32,9 @@ std::string MessageOf(std::exception_ptr error) {
 
 TApplication* const Application = &TheApplication();
 
-TApplication::TApplication() : TComponent(nullptr), report_(std::cerr) {}
+TApplication::TApplication() : TComponent(nullptr), report_(std::cerr) {
+    report_.SetScreen([this](const std::string& Message) { ShowErrorOnScreen(Message); });
+}
 
 TApplication::~TApplication() {
     DestroyForms();
@@ -66,8 +68,7 @@ void TApplication::Run() {
         std::fflush(stderr);
         std::_Exit(1);
     }
-    TMessageLoop& loop = TMessageLoop::Instance();
-    while (!terminated_) loop.HandleMessage();
+    while (!terminated_) loop_.HandleMessage();
     DestroyForms();
     report_.Flush();
     // The application owns SDL: all of it goes, the helpers it started on its own included.
@@ -75,10 +76,23 @@ void TApplication::Run() {
     initialized_ = false;
 }
 
-void TApplication::ProcessMessages() { TMessageLoop::Instance().ProcessMessages(); }
+void TApplication::ProcessMessages() { loop_.ProcessMessages(); }
+
+TApplication& TApplication::Of(TComponent* Component) {
+    TComponent* root = Component;
+    while (root != nullptr && root->GetOwner() != nullptr) root = root->GetOwner();
+    if (auto* application = dynamic_cast<TApplication*>(root)) return *application;
+    return TheApplication();
+}
 
 void TApplication::HandleException(TObject* /*Sender*/) {
     report_.Report(MessageOf(std::current_exception()));
+}
+
+void TApplication::ShowErrorOnScreen(const std::string& Message) {
+    // Over the main window, when it is on the display; the error stream has the line anyway.
+    if (mainForm_ == nullptr || !mainForm_->HandleAllocated()) return;
+    ShowErrorBox(mainForm_->Handle(), mainForm_->Caption() + ": error", Message);
 }
 
 void TApplication::DestroyForms() {

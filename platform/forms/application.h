@@ -3,11 +3,13 @@
 // escape event handlers. The one instance is Application.
 #include <functional>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "platform/forms/component.h"
 #include "platform/forms/error_report.h"
 #include "platform/forms/form.h"
+#include "platform/forms/message_loop.h"
 
 class TApplication : public TComponent {
 public:
@@ -37,10 +39,19 @@ public:
     // Handles the events and timer ticks that are due, without waiting.
     void ProcessMessages();
 
+    // The loop this application runs; its timers tick in it.
+    TMessageLoop& MessageLoop() { return loop_; }
+    // The application that Component belongs to: the root of its owners when that is an
+    // application, the program's one instance otherwise.
+    static TApplication& Of(TComponent* Component);
+
     TForm* MainForm() const { return mainForm_; }
     const std::vector<TForm*>& Forms() const { return forms_; }
 
-    // The default error report, called from a catch block: reports the error being handled.
+    // The default error report, called from a catch block: reports the error being handled. Its
+    // line goes to the error stream; a message not seen before is also shown in a message box
+    // over the main form's window when that is on the display, and the loop waits until the box
+    // is closed (the timers then go on; the ticks missed meanwhile fold into one).
     void HandleException(TObject* Sender);
     // Where the report goes (standard error unless a test says otherwise).
     void SetErrorOutput(std::ostream& Out) { report_.SetOutput(Out); }
@@ -48,6 +59,7 @@ public:
 
 private:
     void Adopt(TForm* Form, std::function<void()> ClearReference);
+    void ShowErrorOnScreen(const std::string& Message);
     void DestroyForms();
 
     TForm* mainForm_ = nullptr;
@@ -56,6 +68,7 @@ private:
     bool terminated_ = false;
     bool initialized_ = false;
     TErrorReport report_;
+    TMessageLoop loop_{*this};
 };
 
 extern TApplication* const Application;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
@@ -22,21 +24,30 @@ TShiftState ShiftOf(uint16_t mod) {
     return shift;
 }
 
-// The form whose window on the display has this id; the main form for events of no window.
-TForm* FormOfWindow(uint32_t windowId) {
-    for (TForm* form : Application->Forms()) {
+// The events waiting in the queue, oldest first, as far as a sweep of key releases reaches.
+std::span<const SDL_Event> QueuedEvents() {
+    static std::array<SDL_Event, 128> queued;
+    const int count = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()), SDL_PEEKEVENT,
+                                     SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return std::span<const SDL_Event>(queued.data(), static_cast<size_t>(std::max(count, 0)));
+}
+
+}  // namespace
+
+TForm* TMessageLoop::FormOfWindow(uint32_t windowId) const {
+    for (TForm* form : application_.Forms()) {
         if (!form->HandleAllocated()) continue;
         if (auto* window = dynamic_cast<TSdlWindow*>(form->Handle())) {
             if (window->Id() == windowId) return form;
         }
     }
-    return Application->MainForm();
+    return application_.MainForm();
 }
 
-void Dispatch(const SDL_Event& event) {
+void TMessageLoop::Dispatch(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            if (TForm* main = Application->MainForm()) main->Close();
+            if (TForm* main = application_.MainForm()) main->Close();
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -52,7 +63,7 @@ void Dispatch(const SDL_Event& event) {
         case SDL_KEYUP: {
             const int32_t key = VirtualKeyFromScancode(event.key.keysym.scancode);
             SetAsyncKeyHeld(key, false);
-            if (key == 0) break;
+            if (key == 0 || ReleasedByFocusLoss(event.key, QueuedEvents())) break;
             if (TForm* form = FormOfWindow(event.key.windowID)) {
                 form->KeyUp(static_cast<uint16_t>(key), ShiftOf(event.key.keysym.mod));
             }
@@ -61,13 +72,6 @@ void Dispatch(const SDL_Event& event) {
         default:
             break;
     }
-}
-
-}  // namespace
-
-TMessageLoop& TMessageLoop::Instance() {
-    static TMessageLoop loop;
-    return loop;
 }
 
 uint64_t TMessageLoop::Now() {
@@ -105,7 +109,7 @@ void TMessageLoop::FireDueTimers() {
     // A handler may make or destroy timers: walk a copy and skip the ones gone meanwhile.
     const std::vector<TTimer*> snapshot = timers_;
     for (TTimer* timer : snapshot) {
-        if (Application->Terminated()) return;
+        if (application_.Terminated()) return;
         if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) continue;
         if (!timer->running_) continue;
         const uint64_t now = Now();
@@ -117,7 +121,7 @@ void TMessageLoop::FireDueTimers() {
 
 void TMessageLoop::DispatchPendingEvents() {
     SDL_Event event;
-    while (!Application->Terminated() && SDL_PollEvent(&event)) Dispatch(event);
+    while (!application_.Terminated() && SDL_PollEvent(&event)) Dispatch(event);
 }
 
 void TMessageLoop::HandleMessage() {
@@ -134,10 +138,10 @@ void TMessageLoop::HandleMessage() {
     }
     if (got) Dispatch(event);
     DispatchPendingEvents();
-    if (!Application->Terminated()) FireDueTimers();
+    if (!application_.Terminated()) FireDueTimers();
 }
 
 void TMessageLoop::ProcessMessages() {
     DispatchPendingEvents();
-    if (!Application->Terminated()) FireDueTimers();
+    if (!application_.Terminated()) FireDueTimers();
 }

@@ -15,14 +15,14 @@ struct SDL_Texture;
 class TSdlWindow final : public TWindow {
 public:
     // Opens a hidden window whose client area is that of the outer rectangle bounds. Throws
-    // EWindowError ("cannot open a window: ...; is DISPLAY set?") when there is no display or the
-    // window cannot be made.
+    // EWindowError ("cannot open a window on display :7: no X server answers there") when there
+    // is no display, its colour depth cannot show frames, or the window cannot be made.
     TSdlWindow(const std::string& caption, RECT bounds, DWORD style = WS_OVERLAPPEDWINDOW);
     ~TSdlWindow() override;
 
-    void Show();
-    void Hide();
-    void SetCaption(const std::string& caption);
+    void Show() override;
+    void Hide() override;
+    void SetCaption(const std::string& caption) override;
 
     void SetBounds(RECT bounds) override;
     void SetFullScreen(bool on) override;
