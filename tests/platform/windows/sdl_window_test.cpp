@@ -73,11 +73,17 @@ void Settle() {
     }
 }
 
+// The quadrant frame as the window is handed it.
+pix::TPixelView ViewOf(const std::vector<uint16_t>& frame) {
+    return {reinterpret_cast<const uint8_t*>(frame.data()), kFrameWidth, kFrameHeight,
+            kFrameWidth * 2, pix::TPixelFormat::R5G6B5};
+}
+
 // Presents the frame a few times over, as the program does on every tick, and lets it show.
 bool PresentAndSettle(TSdlWindow& window, const std::vector<uint16_t>& frame) {
     bool ok = true;
     for (int i = 0; i < 3; ++i) {
-        ok = ok && window.PresentFrame(frame.data(), kFrameWidth, kFrameHeight, kFrameWidth * 2, 23);
+        ok = ok && window.PresentFrame(ViewOf(frame));
         Settle();
     }
     return ok;
@@ -159,10 +165,17 @@ TEST_F(SdlWindow, WindowStretchesTheFrameOverItsClientAreaWhereverItMoves) {
 
 TEST_F(SdlWindow, RefusesFramesItCannotShow) {
     TSdlWindow window("refusals", RECT{0, 0, 200, 200});
-    EXPECT_FALSE(window.PresentFrame(nullptr, kFrameWidth, kFrameHeight, kFrameWidth * 2, 23));
-    EXPECT_FALSE(window.PresentFrame(frame_.data(), 0, kFrameHeight, kFrameWidth * 2, 23));
-    EXPECT_FALSE(window.PresentFrame(frame_.data(), kFrameWidth, kFrameHeight, kFrameWidth * 2, 0));
-    EXPECT_TRUE(window.PresentFrame(frame_.data(), kFrameWidth, kFrameHeight, kFrameWidth * 2, 23));
+    pix::TPixelView noPixels = ViewOf(frame_);
+    noPixels.Pixels = nullptr;
+    pix::TPixelView noWidth = ViewOf(frame_);
+    noWidth.Width = 0;
+    pix::TPixelView shortRows = ViewOf(frame_);
+    shortRows.Pitch = kFrameWidth * 2 - 1;
+    pix::TPixelView unknownLayout = ViewOf(frame_);
+    unknownLayout.Format = static_cast<pix::TPixelFormat>(7);
+    for (const pix::TPixelView& refused : {noPixels, noWidth, shortRows, unknownLayout})
+        EXPECT_FALSE(window.PresentFrame(refused));
+    EXPECT_TRUE(window.PresentFrame(ViewOf(frame_)));
 }
 
 }  // namespace
