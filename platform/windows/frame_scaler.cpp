@@ -1,8 +1,11 @@
 #include "platform/windows/frame_scaler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
+
+#include "platform/windows/row_spread.h"
 
 namespace {
 
@@ -12,18 +15,14 @@ int32_t NearestIndex(int64_t i, int64_t size, int64_t span) {
     return static_cast<int32_t>(((2 * i + 1) * size) / (2 * span));
 }
 
-// One screen row from the converted frame row: dst[i] = row[columns[i]], Bytes bytes a pixel.
-template <int Bytes>
-void SpreadRow(const uint32_t* row, const uint32_t* columns, size_t count, uint8_t* dst) {
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t v = row[columns[i]];
-        if constexpr (Bytes == 4) {
-            pix::Store32(dst + 4 * i, v);
-        } else if constexpr (Bytes == 2) {
-            pix::Store16(dst + 2 * i, v);
-        } else {
-            StoreScreenPixel(Bytes, dst + Bytes * i, v);
-        }
+// A frame row into a screen of 8-bit red, green and blue in bits 23-0, the usual layout of 24-
+// and 32-bit displays: each pixel widened, arithmetic the compiler turns into SIMD.
+template <pix::TPixelFormat Format>
+void WidenRow(const uint8_t* src, size_t width, uint32_t alpha, uint32_t* out) {
+    for (size_t x = 0; x < width; ++x) {
+        const uint32_t raw =
+            pix::BytesPerPixel(Format) == 2 ? pix::Load16(src + 2 * x) : pix::Load32(src + 4 * x);
+        out[x] = (pix::UnpackPixel(Format, raw) & 0x00FFFFFFu) | alpha;
     }
 }
 
@@ -31,6 +30,8 @@ void SpreadRow(const uint32_t* row, const uint32_t* columns, size_t count, uint8
 
 void TFrameScaler::BuildColours(pix::TPixelFormat from, const TScreenFormat& to) {
     if (haveColours_ && from == coloursFrom_ && to == coloursTo_) return;
+    rgb888_ = to.RedMask == 0x00FF0000u && to.GreenMask == 0x0000FF00u &&
+              to.BlueMask == 0x000000FFu && (to.AlphaMask & 0x00FFFFFFu) == 0;
     if (pix::BytesPerPixel(from) == 2) {
         colours_.resize(65536);
         for (uint32_t p = 0; p < 65536; ++p)
@@ -65,7 +66,10 @@ void TFrameScaler::BuildIndexes(const TLayout& l) {
     for (int32_t y = y0_; y < y1_; ++y)
         rows_[static_cast<size_t>(y - y0_)] =
             NearestIndex(y - int64_t{t.top}, l.FrameHeight, spanY);
-    row_.resize(static_cast<size_t>(l.FrameWidth));
+    // Three entries past the end, which the block spread may read and not use.
+    row_.resize(static_cast<size_t>(l.FrameWidth) + 3);
+    line_.resize(columns_.size() * static_cast<size_t>(l.ScreenFormat.BytesPerPixel));
+    if (!simd_ || !blocks_.Plan(columns_, l.ScreenFormat.BytesPerPixel)) blocks_ = TBlockSpread();
 }
 
 void TFrameScaler::ConvertRow(const pix::TPixelView& frame, int32_t y) {
@@ -73,7 +77,19 @@ void TFrameScaler::ConvertRow(const pix::TPixelView& frame, int32_t y) {
     const uint32_t* colours = colours_.data();
     uint32_t* out = row_.data();
     const size_t width = static_cast<size_t>(frame.Width);
-    if (pix::BytesPerPixel(frame.Format) == 2) {
+    if (rgb888_) {
+        switch (frame.Format) {
+            case pix::TPixelFormat::R5G6B5:
+                WidenRow<pix::TPixelFormat::R5G6B5>(src, width, coloursTo_.AlphaMask, out);
+                break;
+            case pix::TPixelFormat::X1R5G5B5:
+                WidenRow<pix::TPixelFormat::X1R5G5B5>(src, width, coloursTo_.AlphaMask, out);
+                break;
+            default:
+                WidenRow<pix::TPixelFormat::X8R8G8B8>(src, width, coloursTo_.AlphaMask, out);
+                break;
+        }
+    } else if (pix::BytesPerPixel(frame.Format) == 2) {
         for (size_t x = 0; x < width; ++x) out[x] = colours[pix::Load16(src + 2 * x)];
     } else {
         for (size_t x = 0; x < width; ++x) {
@@ -104,31 +120,27 @@ bool TFrameScaler::Draw(const pix::TPixelView& frame, const TScreenImage& screen
     const int32_t bytes = screen.Format.BytesPerPixel;
     const size_t count = columns_.size();
     const size_t rowBytes = count * static_cast<size_t>(bytes);
-    const uint8_t* previous = nullptr;
-    int32_t previousRow = -1;
-    for (int32_t y = y0_; y < y1_; ++y) {
-        uint8_t* dst = screen.Pixels + static_cast<ptrdiff_t>(y) * screen.Pitch +
-                       static_cast<ptrdiff_t>(x0_) * bytes;
+    const auto screenRow = [&](int32_t y) {
+        return screen.Pixels + static_cast<ptrdiff_t>(y) * screen.Pitch +
+               static_cast<ptrdiff_t>(x0_) * bytes;
+    };
+    for (int32_t y = y0_; y < y1_;) {
+        // Screen rows [y, end) show the same frame row.
         const int32_t frameRow = rows_[static_cast<size_t>(y - y0_)];
-        if (frameRow == previousRow) {
-            std::memcpy(dst, previous, rowBytes);
+        int32_t end = y + 1;
+        while (end < y1_ && rows_[static_cast<size_t>(end - y0_)] == frameRow) ++end;
+        ConvertRow(frame, frameRow);
+        if (blocks_.Planned()) {
+            dsts_.clear();
+            for (int32_t r = y; r < end; ++r) dsts_.push_back(screenRow(r));
+            blocks_.Spread(row_.data(), dsts_.data(), dsts_.size());
         } else {
-            ConvertRow(frame, frameRow);
-            switch (bytes) {
-                case 4:
-                    SpreadRow<4>(row_.data(), columns_.data(), count, dst);
-                    break;
-                case 3:
-                    SpreadRow<3>(row_.data(), columns_.data(), count, dst);
-                    break;
-                default:
-                    SpreadRow<2>(row_.data(), columns_.data(), count, dst);
-                    break;
-            }
-            previousRow = frameRow;
+            SpreadRow(row_.data(), columns_.data(), count, bytes, line_.data());
+            for (int32_t r = y; r < end; ++r) CopyToScreen(screenRow(r), line_.data(), rowBytes);
         }
-        previous = dst;
+        y = end;
     }
+    FinishScreenRows();
     return changed;
 }
 

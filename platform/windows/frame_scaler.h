@@ -5,17 +5,21 @@
 //
 // Per layout (frame size and format, screen size and format, rectangle) it builds, once, the
 // frame column and row of each screen column and row and the screen pixel of each frame pixel
-// value. Per frame it converts each frame row it needs once, spreads it over its screen row
-// through the column table, and copies screen rows that repeat a frame row.
+// value. Per frame it converts each frame row it needs once, spreads it over a screen row through
+// the column table, and copies that row to every screen row that shows the frame row.
 #include <cstdint>
 #include <vector>
 
 #include "platform/pixels/pixel_view.h"
+#include "platform/windows/row_spread.h"
 #include "platform/windows/screen_format.h"
 #include "platform/windows/win_types.h"
 
 class TFrameScaler {
   public:
+    // With simd false the scaler never takes its SIMD way (same pixels, slower).
+    explicit TFrameScaler(bool simd = true) : simd_(simd) {}
+
     // Draws frame over target, a rectangle in screen pixels, clipped to the screen; nothing outside
     // target is written. Returns true when the layout differs from the previous call's (or there
     // was none), so that the caller knows what around target may need drawing again. The frame
@@ -37,11 +41,15 @@ class TFrameScaler {
     void BuildIndexes(const TLayout& layout);
     void ConvertRow(const pix::TPixelView& frame, int32_t y);
 
+    bool simd_;
     bool laidOut_ = false;
     TLayout layout_;
     bool haveColours_ = false;
     pix::TPixelFormat coloursFrom_ = pix::TPixelFormat::X8R8G8B8;
     TScreenFormat coloursTo_;
+    // Screens of 8-bit red, green and blue in bits 23-0 take them by arithmetic; the others by
+    // tables.
+    bool rgb888_ = false;
     // 16-bit frames: the screen pixel of every frame pixel value. 32-bit frames: three tables of
     // 256, red, green and blue, whose entries are or-ed together (alpha bits in the red one).
     std::vector<uint32_t> colours_;
@@ -50,6 +58,9 @@ class TFrameScaler {
     std::vector<uint32_t> columns_;  // per drawn screen column: its frame column
     std::vector<int32_t> rows_;      // per drawn screen row: its frame row
     std::vector<uint32_t> row_;      // one frame row as screen pixels
+    std::vector<uint8_t> line_;      // one screen row, before it is copied to each row showing it
+    TBlockSpread blocks_;            // the SIMD way, where it was planned
+    std::vector<uint8_t*> dsts_;     // the screen rows showing one frame row
 };
 
 // Fills the screen outside target (the bars around a letterboxed frame) with black.

@@ -210,6 +210,29 @@ TEST(FrameScaler, MatchesTheReferenceOnEveryScreenAndLayout) {
     }
 }
 
+TEST(FrameScaler, PortableWayDrawsTheSamePixelsAsTheSimdWay) {
+    // Screen rows both 16-byte aligned and not (the test screen's pitch has 8 bytes over).
+    const TScreenSize sizes[] = {{1920, 1080, true}, {1024, 768, true}, {800, 600, true},
+                                 {1000, 500, false}, {643, 481, false}, {320, 240, false}};
+    for (const TScreenSize& size : sizes) {
+        const RECT target =
+            FitFrame(kFrameWidth, kFrameHeight, size.Width, size.Height, size.FullScreen);
+        for (pix::TPixelFormat frameFormat : kFrameFormats) {
+            const TTestFrame frame(frameFormat, 21 + static_cast<uint32_t>(frameFormat));
+            for (const TLayoutCase& layout : kLayouts) {
+                SCOPED_TRACE(testing::Message()
+                             << size.Width << "x" << size.Height << ", frame layout "
+                             << static_cast<int>(frameFormat) << ", screen " << layout.Name);
+                TTestScreen simd(size.Width, size.Height, layout.Format());
+                TTestScreen portable(size.Width, size.Height, layout.Format());
+                TFrameScaler(true).Draw(frame.View, simd.Image, target);
+                TFrameScaler(false).Draw(frame.View, portable.Image, target);
+                ASSERT_TRUE(simd.Bytes == portable.Bytes);
+            }
+        }
+    }
+}
+
 TEST(FrameScaler, FollowsEveryChangeOfLayout) {
     // One scaler through a sequence of frames and screens, as a window meets them: each step must
     // match the reference, and say whether its layout differs from the step before.
