@@ -88,9 +88,20 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
     }
     // Whole back-buffer pixels, never smeared, however the frame is scaled.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_AddEventWatch(&TSdlWindow::WatchExposure, this);
+}
+
+int TSdlWindow::WatchExposure(void* self, SDL_Event* event) {
+    auto* window = static_cast<TSdlWindow*>(self);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED &&
+        event->window.windowID == window->Id()) {
+        window->exposed_ = true;
+    }
+    return 1;
 }
 
 TSdlWindow::~TSdlWindow() {
+    SDL_DelEventWatch(&TSdlWindow::WatchExposure, this);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -176,22 +187,28 @@ bool TSdlWindow::PresentToSurface(const pix::TPixelView& frame) {
     // SDL makes a new surface when the window's size changes; asking every time picks it up.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || surface->format == nullptr) return false;
-    const TScreenImage screen{nullptr, surface->w, surface->h, surface->pitch,
-                              ScreenFormatOf(*surface->format)};
-    if (!IsScreenFormat(screen.Format)) {
+    const TScreenFormat format = ScreenFormatOf(*surface->format);
+    if (!IsScreenFormat(format)) {
         SDL_SetError("the display's pixel format %s is not one frames can be shown in",
                      SDL_GetPixelFormatName(surface->format->format));
         return false;
     }
     const RECT fit = FitFrame(frame.Width, frame.Height, surface->w, surface->h, FullScreen());
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    TScreenImage locked = screen;
-    locked.Pixels = static_cast<uint8_t*>(surface->pixels);
-    const bool relaid = scaler_.Draw(frame, locked, fit);
+    const TScreenImage screen{static_cast<uint8_t*>(surface->pixels), surface->w, surface->h,
+                              surface->pitch, format};
+    const bool relaid = scaler_.Draw(frame, screen, fit);
     // A surface this window has not drawn on yet is marked through its user data; the bars around
     // the frame are drawn on it once, and again only when the frame's place changes.
-    if (relaid || surface->userdata != this) ClearAround(locked, fit);
+    const bool fresh = surface->userdata != this;
+    if (relaid || fresh) ClearAround(screen, fit);
     surface->userdata = this;
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    return SDL_UpdateWindowSurface(window_) == 0;
+    // The display is sent the frame alone while the bars on the screen stay as they were; all
+    // of the surface when they are new or part of the window was uncovered.
+    const bool whole = relaid || fresh || exposed_;
+    exposed_ = false;
+    if (whole) return SDL_UpdateWindowSurface(window_) == 0;
+    const SDL_Rect rect{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
+    return SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0;
 }

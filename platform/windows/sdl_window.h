@@ -11,6 +11,7 @@
 #include "platform/windows/frame_scaler.h"
 #include "platform/windows/window.h"
 
+union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -40,6 +41,8 @@ private:
     bool EnsureTexture(int32_t width, int32_t height, uint32_t sdlFormat);
     bool PresentThroughRenderer(const pix::TPixelView& frame);
     bool PresentToSurface(const pix::TPixelView& frame);
+    // Notes that the display uncovered part of this window (an SDL event watch).
+    static int WatchExposure(void* self, SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -49,4 +52,5 @@ private:
     uint32_t textureFormat_ = 0;
     bool vsync_ = false;
     TFrameScaler scaler_;  // without a renderer
+    bool exposed_ = true;  // the display must be sent the whole surface next time
 };

@@ -145,6 +145,27 @@ TEST_F(SdlWindow, FullScreenLetterboxesTheFrame) {
                           {478, 301, kBlue},   {481, 301, kWhite},   {879, 599, kWhite}});
 }
 
+TEST_F(SdlWindow, BarsUncoveredByAnotherWindowAreShownAgain) {
+    TSdlWindow window("full screen", RECT{100, 100, 420, 340});
+    window.Show();
+    window.SetFullScreen(true);
+    Settle();
+    ASSERT_TRUE(PresentAndSettle(window, frame_));
+    {
+        // A small window over the left bar, showing red.
+        RECT outer{10, 200, 70, 260};
+        AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+        TSdlWindow above("above", outer);
+        above.Show();
+        Settle();
+        ASSERT_TRUE(PresentAndSettle(above, std::vector<uint16_t>(frame_.size(), 0xF800)));
+        ExpectScreen(TScreen(), {{40, 230, kRed}});
+    }
+    ASSERT_TRUE(PresentAndSettle(window, frame_));
+    ExpectScreen(TScreen(), {{40, 230, kBlack}, {12, 202, kBlack}, {68, 258, kBlack},
+                             {80, 0, kRed}, {879, 599, kWhite}});
+}
+
 TEST_F(SdlWindow, WindowStretchesTheFrameOverItsClientAreaWhereverItMoves) {
     // Outer rectangle of a window whose client area is 320x240 at (200, 100).
     RECT client{200, 100, 520, 340};
