@@ -29,9 +29,12 @@ void ChooseVideoDrivers() {
 // The SDL pixel format of a frame's layout.
 uint32_t SdlFormatOf(pix::TPixelFormat format) {
     switch (format) {
-        case pix::TPixelFormat::R5G6B5: return SDL_PIXELFORMAT_RGB565;
-        case pix::TPixelFormat::X1R5G5B5: return SDL_PIXELFORMAT_RGB555;
-        default: return SDL_PIXELFORMAT_RGB888;
+        case pix::TPixelFormat::R5G6B5:
+            return SDL_PIXELFORMAT_RGB565;
+        case pix::TPixelFormat::X1R5G5B5:
+            return SDL_PIXELFORMAT_RGB555;
+        default:
+            return SDL_PIXELFORMAT_RGB888;
     }
 }
 

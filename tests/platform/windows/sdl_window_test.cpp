@@ -162,8 +162,11 @@ TEST_F(SdlWindow, BarsUncoveredByAnotherWindowAreShownAgain) {
         ExpectScreen(TScreen(), {{40, 230, kRed}});
     }
     ASSERT_TRUE(PresentAndSettle(window, frame_));
-    ExpectScreen(TScreen(), {{40, 230, kBlack}, {12, 202, kBlack}, {68, 258, kBlack},
-                             {80, 0, kRed}, {879, 599, kWhite}});
+    ExpectScreen(TScreen(), {{40, 230, kBlack},
+                             {12, 202, kBlack},
+                             {68, 258, kBlack},
+                             {80, 0, kRed},
+                             {879, 599, kWhite}});
 }
 
 TEST_F(SdlWindow, WindowStretchesTheFrameOverItsClientAreaWhereverItMoves) {
