@@ -66,15 +66,21 @@ bool HaveDisplay(benchmark::State& state) {
     return false;
 }
 
-void BM_Present(benchmark::State& state) {
-    if (!HaveDisplay(state)) return;
-    const pix::TPixelView& frame = MazeFrame();
-    TSdlWindow window("present", RECT{0, 0, 640, 480});
+// Our window, full screen, once it covers the screen; the screen named in the label.
+SDL_Window* ShowFullScreen(TSdlWindow& window, benchmark::State& state) {
     window.Show();
     window.SetFullScreen(true);
     SDL_Window* sdlWindow = SDL_GetWindowFromID(window.Id());
     if (!CoverScreen(sdlWindow)) state.SkipWithError("the window did not cover the screen");
     state.SetLabel(ScreenName(sdlWindow));
+    return sdlWindow;
+}
+
+void BM_Present(benchmark::State& state) {
+    if (!HaveDisplay(state)) return;
+    const pix::TPixelView& frame = MazeFrame();
+    TSdlWindow window("present", RECT{0, 0, 640, 480});
+    ShowFullScreen(window, state);
     for (auto _ : state) {
         if (!window.PresentFrame(frame)) {
             state.SkipWithError(SDL_GetError());
@@ -132,10 +138,7 @@ void BM_ScaleIntoMemory(benchmark::State& state) {
     const pix::TPixelView& frame = MazeFrame();
     // The window's surface format and size, then memory laid out the same.
     TSdlWindow window("layout", RECT{0, 0, 640, 480});
-    window.Show();
-    window.SetFullScreen(true);
-    SDL_Window* sdlWindow = SDL_GetWindowFromID(window.Id());
-    if (!CoverScreen(sdlWindow)) state.SkipWithError("the window did not cover the screen");
+    SDL_Window* sdlWindow = ShowFullScreen(window, state);
     const SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow);
     if (surface == nullptr) {
         state.SkipWithError(SDL_GetError());
@@ -146,7 +149,6 @@ void BM_ScaleIntoMemory(benchmark::State& state) {
     const TScreenImage screen{pixels.data(), surface->w, surface->h, surface->pitch,
                               TScreenFormat{f.BytesPerPixel, f.Rmask, f.Gmask, f.Bmask, f.Amask}};
     const RECT fit = FitFrame(frame.Width, frame.Height, screen.Width, screen.Height, true);
-    state.SetLabel(ScreenName(sdlWindow));
     TFrameScaler scaler;
     for (auto _ : state) {
         scaler.Draw(frame, screen, fit);
