@@ -70,6 +70,12 @@ void TFrameScaler::BuildIndexes(const TLayout& l) {
     row_.resize(static_cast<size_t>(l.FrameWidth) + 3);
     line_.resize(columns_.size() * static_cast<size_t>(l.ScreenFormat.BytesPerPixel));
     if (!simd_ || !blocks_.Plan(columns_, l.ScreenFormat.BytesPerPixel)) blocks_ = TBlockSpread();
+    // Consecutive frame columns, each shown once: the frame at its own width (maybe clipped).
+    oneToOne_ = spanX == l.FrameWidth && !columns_.empty();
+    // A frame whose pixels are already the screen's: R5G6B5 on a 5-6-5 screen. (Other frame
+    // layouts carry set bits the screen leaves clear.)
+    sameLayout_ = l.FrameFormat == pix::TPixelFormat::R5G6B5 &&
+                  l.ScreenFormat == TScreenFormat{2, 0xF800, 0x07E0, 0x001F, 0};
 }
 
 void TFrameScaler::ConvertRow(const pix::TPixelView& frame, int32_t y) {
@@ -129,8 +135,20 @@ bool TFrameScaler::Draw(const pix::TPixelView& frame, const TScreenImage& screen
         const int32_t frameRow = rows_[static_cast<size_t>(y - y0_)];
         int32_t end = y + 1;
         while (end < y1_ && rows_[static_cast<size_t>(end - y0_)] == frameRow) ++end;
-        ConvertRow(frame, frameRow);
-        if (blocks_.Planned()) {
+        // Where the frame shows at its own width, a frame row already laid out as the screen's
+        // (or once converted, when screen pixels are 4 bytes) is the screen row itself.
+        const uint8_t* whole = nullptr;
+        if (oneToOne_ && sameLayout_) {
+            whole = frame.Row(frameRow) +
+                    static_cast<ptrdiff_t>(columns_.empty() ? 0 : columns_[0]) * bytes;
+        } else {
+            ConvertRow(frame, frameRow);
+            if (oneToOne_ && bytes == 4)
+                whole = reinterpret_cast<const uint8_t*>(row_.data() + columns_[0]);
+        }
+        if (whole != nullptr) {
+            for (int32_t r = y; r < end; ++r) CopyToScreen(screenRow(r), whole, rowBytes);
+        } else if (blocks_.Planned()) {
             dsts_.clear();
             for (int32_t r = y; r < end; ++r) dsts_.push_back(screenRow(r));
             blocks_.Spread(row_.data(), dsts_.data(), dsts_.size());

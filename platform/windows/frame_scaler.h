@@ -56,6 +56,8 @@ class TFrameScaler {
     // Drawn part of target: screen columns [x0_, x1_) and rows [y0_, y1_).
     int32_t x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
     std::vector<uint32_t> columns_;  // per drawn screen column: its frame column
+    bool oneToOne_ = false;          // columns_ counts up by one
+    bool sameLayout_ = false;        // frame pixels need no conversion
     std::vector<int32_t> rows_;      // per drawn screen row: its frame row
     std::vector<uint32_t> row_;      // one frame row as screen pixels
     std::vector<uint8_t> line_;      // one screen row, before it is copied to each row showing it
