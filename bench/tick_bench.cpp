@@ -3,12 +3,15 @@
 // The timer ticks every 10 ms, so a tick has to take well under that.
 //
 // With a display (DISPLAY set, e.g. under Xvfb) a second figure: the program's own loop, form,
-// timer and SDL presenter run for a few seconds, and the ticks per second they keep.
+// timer and SDL presenter run for a few seconds, full screen on whatever screen the display has
+// (named in the label), and the ticks per second they keep.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/form1.h"
 #include "app/frame.h"
@@ -18,9 +21,10 @@
 
 namespace {
 
-// The folder holding tiles.bmp, where the program runs.
+// The folder holding tiles.bmp, where the program runs. Named by the build: the compiler cache
+// may give this file a name relative to the build folder.
 std::filesystem::path AssetsFolder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+    return MAZE_ASSETS_DIR;
 }
 
 void BM_Tick(benchmark::State& state) {
@@ -60,7 +64,15 @@ void BM_TicksPerSecondOnDisplay(benchmark::State& state) {
         std::chrono::steady_clock::time_point first;
         double seconds = 0;
         Form1->Timer1->OnTimer = [&](TObject* Sender) {
-            if (ticks == 0) first = std::chrono::steady_clock::now();
+            if (ticks == 0) {
+                first = std::chrono::steady_clock::now();
+                SDL_DisplayMode mode{};
+                if (SDL_GetCurrentDisplayMode(0, &mode) == 0) {
+                    state.SetLabel("screen " + std::to_string(mode.w) + "x" +
+                                   std::to_string(mode.h) + "x" +
+                                   std::to_string(SDL_BITSPERPIXEL(mode.format)));
+                }
+            }
             Form1->Timer1Timer(Sender);
             ++ticks;
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();

@@ -177,9 +177,9 @@ HRESULT TSoftwareDevice::Present(const RECT* pSourceRect, const RECT* pDestRect,
     if (window == nullptr) window = params_.hDeviceWindow;
     if (window == nullptr) window = focusWindow_;
     if (window == nullptr) return D3DERR_INVALIDCALL;
-    const bool shown =
-        window->PresentFrame(backBuffer_.Pixels.data(), backBuffer_.Width, backBuffer_.Height,
-                             backBuffer_.Pitch, backBuffer_.Format);
+    const pix::TPixelView frame{backBuffer_.Pixels.data(), backBuffer_.Width, backBuffer_.Height,
+                                backBuffer_.Pitch, PixelFormatOf(backBuffer_.Format)};
+    const bool shown = window->PresentFrame(frame);
     return shown ? D3D_OK : E_FAIL;
 }
 

@@ -1,61 +1,30 @@
 #pragma once
-// Pixel formats of back buffers and textures. 8-bit channels are narrowed to 5- and 6-bit fields
-// by rounding to nearest (round(v * 31 / 255)) and widened back by repeating their top bits.
-// Pixels are read and written with memcpy, so no address needs any alignment.
-#include <array>
+// Pixel formats of back buffers and textures, as Direct3D names them. The packing and widening
+// of pixels is the platform's one pixel vocabulary (platform/pixels), brought in here by name.
 #include <cstdint>
-#include <cstring>
 
 #include "platform/d3d9/d3d9_types.h"
+#include "platform/pixels/pixel_pack.h"
 
 namespace soft3d {
 
-// round(v * max / 255) for an 8-bit v; 255 is odd, so there are no ties.
-constexpr uint32_t NarrowChannel(uint32_t v, uint32_t max) {
-    return (v * max + 127) / 255;
-}
-constexpr uint32_t Widen5(uint32_t v) {
-    return (v << 3) | (v >> 2);
-}
-constexpr uint32_t Widen6(uint32_t v) {
-    return (v << 2) | (v >> 4);
-}
-
-template <uint32_t Max, int Shift>
-constexpr std::array<uint16_t, 256> MakeNarrowTable() {
-    std::array<uint16_t, 256> table{};
-    for (uint32_t v = 0; v < 256; ++v)
-        table[v] = static_cast<uint16_t>(NarrowChannel(v, Max) << Shift);
-    return table;
-}
-
-inline constexpr std::array<uint16_t, 256> kRed565 = MakeNarrowTable<31, 11>();
-inline constexpr std::array<uint16_t, 256> kGreen565 = MakeNarrowTable<63, 5>();
-inline constexpr std::array<uint16_t, 256> kRed555 = MakeNarrowTable<31, 10>();
-inline constexpr std::array<uint16_t, 256> kGreen555 = MakeNarrowTable<31, 5>();
-inline constexpr std::array<uint16_t, 256> kBlue5 = MakeNarrowTable<31, 0>();
-
-// The unused top bits of X1R5G5B5 and X8R8G8B8 pixels are written as ones.
-constexpr uint16_t PackR5G6B5(uint32_t argb) {
-    return static_cast<uint16_t>(kRed565[(argb >> 16) & 0xFF] | kGreen565[(argb >> 8) & 0xFF] |
-                                 kBlue5[argb & 0xFF]);
-}
-constexpr uint16_t PackX1R5G5B5(uint32_t argb) {
-    return static_cast<uint16_t>(0x8000u | kRed555[(argb >> 16) & 0xFF] |
-                                 kGreen555[(argb >> 8) & 0xFF] | kBlue5[argb & 0xFF]);
-}
-constexpr uint32_t PackX8R8G8B8(uint32_t argb) {
-    return argb | 0xFF000000u;
-}
-
-constexpr uint32_t UnpackR5G6B5(uint32_t p) {
-    return 0xFF000000u | Widen5((p >> 11) & 0x1F) << 16 | Widen6((p >> 5) & 0x3F) << 8 |
-           Widen5(p & 0x1F);
-}
-constexpr uint32_t UnpackX1R5G5B5(uint32_t p) {
-    return 0xFF000000u | Widen5((p >> 10) & 0x1F) << 16 | Widen5((p >> 5) & 0x1F) << 8 |
-           Widen5(p & 0x1F);
-}
+using pix::kBlue5;
+using pix::kGreen555;
+using pix::kGreen565;
+using pix::kRed555;
+using pix::kRed565;
+using pix::Load16;
+using pix::Load32;
+using pix::NarrowChannel;
+using pix::PackR5G6B5;
+using pix::PackX1R5G5B5;
+using pix::PackX8R8G8B8;
+using pix::Store16;
+using pix::Store32;
+using pix::UnpackR5G6B5;
+using pix::UnpackX1R5G5B5;
+using pix::Widen5;
+using pix::Widen6;
 
 // The back-buffer formats this renderer draws into.
 constexpr bool IsTargetFormat(D3DFORMAT f) {
@@ -65,44 +34,24 @@ constexpr int32_t TargetBytesPerPixel(D3DFORMAT f) {
     return f == D3DFMT_X8R8G8B8 ? 4 : 2;
 }
 
-// argb as a pixel of a target format, in the low 16 or 32 bits.
-constexpr uint32_t PackTarget(D3DFORMAT f, uint32_t argb) {
+// The layout of a target format's pixels; only for target formats.
+constexpr pix::TPixelFormat PixelFormatOf(D3DFORMAT f) {
     switch (f) {
         case D3DFMT_R5G6B5:
-            return PackR5G6B5(argb);
+            return pix::TPixelFormat::R5G6B5;
         case D3DFMT_X1R5G5B5:
-            return PackX1R5G5B5(argb);
+            return pix::TPixelFormat::X1R5G5B5;
         default:
-            return PackX8R8G8B8(argb);
-    }
-}
-constexpr uint32_t UnpackTarget(D3DFORMAT f, uint32_t pixel) {
-    switch (f) {
-        case D3DFMT_R5G6B5:
-            return UnpackR5G6B5(pixel);
-        case D3DFMT_X1R5G5B5:
-            return UnpackX1R5G5B5(pixel);
-        default:
-            return pixel | 0xFF000000u;
+            return pix::TPixelFormat::X8R8G8B8;
     }
 }
 
-inline uint32_t Load16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
+// argb as a pixel of a target format, in the low 16 or 32 bits.
+constexpr uint32_t PackTarget(D3DFORMAT f, uint32_t argb) {
+    return pix::PackPixel(PixelFormatOf(f), argb);
 }
-inline uint32_t Load32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-inline void Store16(uint8_t* p, uint32_t v) {
-    const uint16_t w = static_cast<uint16_t>(v);
-    std::memcpy(p, &w, 2);
-}
-inline void Store32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
+constexpr uint32_t UnpackTarget(D3DFORMAT f, uint32_t pixel) {
+    return pix::UnpackPixel(PixelFormatOf(f), pixel);
 }
 
 }  // namespace soft3d

@@ -20,14 +20,16 @@ DWORD SoftwareTextureCaps() {
 
 }  // namespace soft3d
 
+pix::TPixelView TSoftwareBackBuffer::View() const {
+    return pix::TPixelView{Pixels, Width, Height, Pitch, soft3d::PixelFormatOf(Format)};
+}
+
 uint32_t TSoftwareBackBuffer::Raw(int32_t x, int32_t y) const {
-    const uint8_t* row = Pixels + static_cast<size_t>(y) * static_cast<size_t>(Pitch);
-    const int32_t bytes = soft3d::TargetBytesPerPixel(Format);
-    return bytes == 2 ? soft3d::Load16(row + x * 2) : soft3d::Load32(row + x * 4);
+    return View().Raw(x, y);
 }
 
 uint32_t TSoftwareBackBuffer::Argb(int32_t x, int32_t y) const {
-    return soft3d::UnpackTarget(Format, Raw(x, y));
+    return View().Argb(x, y);
 }
 
 bool GetSoftwareBackBuffer(IDirect3DDevice9* device, TSoftwareBackBuffer* backBuffer) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/pixels/pixel_view.h"
 
 // A read-only view of a device's back buffer. Format is D3DFMT_R5G6B5, D3DFMT_X1R5G5B5 or
 // D3DFMT_X8R8G8B8; row y starts at Pixels + y * Pitch. Valid until the device is released.
@@ -16,6 +17,8 @@ struct TSoftwareBackBuffer {
     int32_t Pitch = 0;
     const uint8_t* Pixels = nullptr;
 
+    // The same pixels in the platform's pixel vocabulary.
+    pix::TPixelView View() const;
     // The pixel at (x, y) as 0xFFRRGGBB, 5- and 6-bit channels widened by repeating their top
     // bits.
     uint32_t Argb(int32_t x, int32_t y) const;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/windows/frame_fit.h"
 #include "platform/windows/window_error.h"
@@ -41,21 +40,26 @@ int32_t ScreenDepth() {
     return XScreenDepth(display != nullptr ? display : "");
 }
 
-// The SDL pixel format of a back buffer in the Direct3D format code; 0 for one we cannot show.
-uint32_t SdlFormatOf(uint32_t d3dFormat) {
-    switch (d3dFormat) {
-        case 23: return SDL_PIXELFORMAT_RGB565;    // R5G6B5
-        case 24: return SDL_PIXELFORMAT_RGB555;    // X1R5G5B5
-        case 22: return SDL_PIXELFORMAT_RGB888;    // X8R8G8B8
-        case 21: return SDL_PIXELFORMAT_ARGB8888;  // A8R8G8B8
-        default: return 0;
+// The SDL pixel format of a frame's layout.
+uint32_t SdlFormatOf(pix::TPixelFormat format) {
+    switch (format) {
+        case pix::TPixelFormat::R5G6B5:
+            return SDL_PIXELFORMAT_RGB565;
+        case pix::TPixelFormat::X1R5G5B5:
+            return SDL_PIXELFORMAT_RGB555;
+        default:
+            return SDL_PIXELFORMAT_RGB888;
     }
 }
 
-// A renderer that waits for the retrace when the display has one. A display that gives no
-// refresh rate (Xvfb) has no retrace to wait for: there the software renderer, which costs the
-// same there and loads no graphics driver, presents at the timer's pace. Failing all else, the
-// software renderer.
+// The layout of a surface's pixels as the scaler writes them.
+TScreenFormat ScreenFormatOf(const SDL_PixelFormat& f) {
+    return TScreenFormat{f.BytesPerPixel, f.Rmask, f.Gmask, f.Bmask, f.Amask};
+}
+
+// A renderer that waits for the retrace when the display has one; nullptr otherwise, and then
+// frames go to the window's own surface. A display that gives no refresh rate (Xvfb) has no
+// retrace to wait for.
 SDL_Renderer* MakeRenderer(SDL_Window* window, bool& vsync) {
     SDL_DisplayMode mode{};
     const bool hasRetrace =
@@ -68,13 +72,14 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, bool& vsync) {
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(renderer, &info);
             vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            return renderer;
+            if (vsync) return renderer;
+            SDL_DestroyRenderer(renderer);
         }
     }
-    // Straight to the display's own framebuffer (shared memory on X11), not through a GPU
+    // The window surface is then the display's own framebuffer (shared memory on X11), not a GPU
     // texture that would bring in a graphics driver for nothing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return nullptr;
 }
 
 }  // namespace
@@ -94,7 +99,9 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
                                std::max<LONG>(1, client.bottom - client.top),
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ != nullptr) renderer_ = MakeRenderer(window_, vsync_);
-    if (renderer_ == nullptr) {
+    const bool canShow =
+        window_ != nullptr && (renderer_ != nullptr || SDL_GetWindowSurface(window_) != nullptr);
+    if (!canShow) {
         const std::string error = SDL_GetError();
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -102,11 +109,22 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
     }
     // Whole back-buffer pixels, never smeared, however the frame is scaled.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_AddEventWatch(&TSdlWindow::WatchExposure, this);
+}
+
+int TSdlWindow::WatchExposure(void* self, SDL_Event* event) {
+    auto* window = static_cast<TSdlWindow*>(self);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED &&
+        event->window.windowID == window->Id()) {
+        window->exposed_ = true;
+    }
+    return 1;
 }
 
 TSdlWindow::~TSdlWindow() {
+    SDL_DelEventWatch(&TSdlWindow::WatchExposure, this);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -172,39 +190,53 @@ bool TSdlWindow::EnsureTexture(int32_t width, int32_t height, uint32_t sdlFormat
     return true;
 }
 
-bool TSdlWindow::PresentFrame(const void* pixels, int32_t width, int32_t height, int32_t pitch,
-                              uint32_t format) {
-    const uint32_t sdlFormat = SdlFormatOf(format);
-    if (pixels == nullptr || width <= 0 || height <= 0 || pitch <= 0 || sdlFormat == 0) {
-        return false;
-    }
-    if (!EnsureTexture(width, height, sdlFormat)) return false;
+bool TSdlWindow::PresentFrame(const pix::TPixelView& frame) {
+    if (!frame.Valid()) return false;
+    return renderer_ != nullptr ? PresentThroughRenderer(frame) : PresentToSurface(frame);
+}
 
-    // Copy the rows into the streaming texture, which may have a pitch of its own.
-    void* texels = nullptr;
-    int texturePitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &texels, &texturePitch) != 0) return false;
-    const size_t rowBytes = static_cast<size_t>(width) * SDL_BYTESPERPIXEL(sdlFormat);
-    const auto* from = static_cast<const uint8_t*>(pixels);
-    auto* to = static_cast<uint8_t*>(texels);
-    if (texturePitch == pitch && rowBytes == static_cast<size_t>(pitch)) {
-        std::memcpy(to, from, rowBytes * static_cast<size_t>(height));
-    } else {
-        for (int32_t y = 0; y < height; ++y) {
-            std::memcpy(to + static_cast<size_t>(y) * static_cast<size_t>(texturePitch),
-                        from + static_cast<size_t>(y) * static_cast<size_t>(pitch), rowBytes);
-        }
-    }
-    SDL_UnlockTexture(texture_);
-
+bool TSdlWindow::PresentThroughRenderer(const pix::TPixelView& frame) {
+    const uint32_t sdlFormat = SdlFormatOf(frame.Format);
+    if (!EnsureTexture(frame.Width, frame.Height, sdlFormat)) return false;
+    if (SDL_UpdateTexture(texture_, nullptr, frame.Pixels, frame.Pitch) != 0) return false;
     int areaWidth = 0;
     int areaHeight = 0;
     if (SDL_GetRendererOutputSize(renderer_, &areaWidth, &areaHeight) != 0) return false;
-    const RECT fit = FitFrame(width, height, areaWidth, areaHeight, FullScreen());
+    const RECT fit = FitFrame(frame.Width, frame.Height, areaWidth, areaHeight, FullScreen());
     const SDL_Rect target{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (SDL_RenderCopy(renderer_, texture_, nullptr, &target) != 0) return false;
     SDL_RenderPresent(renderer_);
     return true;
+}
+
+bool TSdlWindow::PresentToSurface(const pix::TPixelView& frame) {
+    // SDL makes a new surface when the window's size changes; asking every time picks it up.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->format == nullptr) return false;
+    const TScreenFormat format = ScreenFormatOf(*surface->format);
+    if (!IsScreenFormat(format)) {
+        SDL_SetError("the display's pixel format %s is not one frames can be shown in",
+                     SDL_GetPixelFormatName(surface->format->format));
+        return false;
+    }
+    const RECT fit = FitFrame(frame.Width, frame.Height, surface->w, surface->h, FullScreen());
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const TScreenImage screen{static_cast<uint8_t*>(surface->pixels), surface->w, surface->h,
+                              surface->pitch, format};
+    const bool relaid = scaler_.Draw(frame, screen, fit);
+    // A surface this window has not drawn on yet is marked through its user data; the bars around
+    // the frame are drawn on it once, and again only when the frame's place changes.
+    const bool fresh = surface->userdata != this;
+    if (relaid || fresh) ClearAround(screen, fit);
+    surface->userdata = this;
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    // The display is sent the frame alone while the bars on the screen stay as they were; all
+    // of the surface when they are new or part of the window was uncovered.
+    const bool whole = relaid || fresh || exposed_;
+    exposed_ = false;
+    if (whole) return SDL_UpdateWindowSurface(window_) == 0;
+    const SDL_Rect rect{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
+    return SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0;
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The window on the display behind a window handle. It keeps the rectangle of TWindow in step
 // with the window on the screen and shows presented frames: stretched over the client area in a
-// window, letterboxed over the whole screen in full screen, synchronised with the vertical
-// retrace where the display offers it.
+// window, letterboxed over the whole screen in full screen. Where the display has a vertical
+// retrace and a renderer that waits for it, that renderer scales the frame; everywhere else the
+// frame is scaled and converted by us, in one pass, straight into the window's own surface in the
+// display's pixel format.
 #include <cstdint>
 #include <string>
 
+#include "platform/windows/frame_scaler.h"
 #include "platform/windows/window.h"
 
+union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,8 +30,7 @@ public:
 
     void SetBounds(RECT bounds) override;
     void SetFullScreen(bool on) override;
-    bool PresentFrame(const void* pixels, int32_t width, int32_t height, int32_t pitch,
-                      uint32_t format) override;
+    bool PresentFrame(const pix::TPixelView& frame) override;
 
     // The display's number for this window, which its events carry.
     uint32_t Id() const;
@@ -36,6 +39,10 @@ public:
 
 private:
     bool EnsureTexture(int32_t width, int32_t height, uint32_t sdlFormat);
+    bool PresentThroughRenderer(const pix::TPixelView& frame);
+    bool PresentToSurface(const pix::TPixelView& frame);
+    // Notes that the display uncovered part of this window (an SDL event watch).
+    static int WatchExposure(void* self, SDL_Event* event);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -44,4 +51,6 @@ private:
     int32_t textureHeight_ = 0;
     uint32_t textureFormat_ = 0;
     bool vsync_ = false;
+    TFrameScaler scaler_;  // without a renderer
+    bool exposed_ = true;  // the display must be sent the whole surface next time
 };

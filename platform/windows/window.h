@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixels/pixel_view.h"
 #include "platform/windows/win_types.h"
 #include "platform/windows/window_handle.h"
 
@@ -29,17 +30,17 @@ inline constexpr LONG kThinBorder = 1;  // each side, WS_BORDER without a thick 
 inline constexpr LONG kCaptionHeight = 23;
 inline constexpr LONG kMenuHeight = 20;
 
-// A copy of a presented back buffer. Format is the Direct3D format code of its pixels
-// (23 R5G6B5, 24 X1R5G5B5, 22 X8R8G8B8).
+// A copy of a presented back buffer, rows packed (Pitch = Width * bytes per pixel).
 struct TFrame {
     int32_t Width = 0;
     int32_t Height = 0;
     int32_t Pitch = 0;
-    uint32_t Format = 0;
+    pix::TPixelFormat Format = pix::TPixelFormat::X8R8G8B8;
     std::vector<uint8_t> Pixels;
 
+    pix::TPixelView View() const { return {Pixels.data(), Width, Height, Pitch, Format}; }
     // The pixel at (x, y) as 0xFFRRGGBB, 5- and 6-bit channels widened by repeating their top bits.
-    uint32_t Argb(int32_t x, int32_t y) const;
+    uint32_t Argb(int32_t x, int32_t y) const { return View().Argb(x, y); }
 };
 
 class TWindow {
@@ -71,16 +72,15 @@ public:
     virtual void SetFullScreen(bool on) { fullScreen_ = on; }
     bool FullScreen() const { return fullScreen_; }
 
-    // Shows a finished frame over the whole client area. Returns false when it could not be shown.
-    virtual bool PresentFrame(const void* pixels, int32_t width, int32_t height, int32_t pitch,
-                              uint32_t format);
+    // Shows a finished frame over the whole client area. Returns false when it could not be shown
+    // (among others, a frame whose view is not valid).
+    virtual bool PresentFrame(const pix::TPixelView& frame);
 
     const TFrame& LastFrame() const { return lastFrame_; }
     int64_t PresentCount() const { return presentCount_; }
 
 protected:
-    void KeepFrame(const void* pixels, int32_t width, int32_t height, int32_t pitch,
-                   uint32_t format);
+    void KeepFrame(const pix::TPixelView& frame);
 
 private:
     RECT bounds_;

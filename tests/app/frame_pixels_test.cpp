@@ -63,7 +63,7 @@ TEST_F(FramePixels, FirstFrameShowsThePlayerTheShadowsAndTheTiles) {
     RenderFrame();
     ASSERT_EQ(Shown().Width, 640);
     ASSERT_EQ(Shown().Height, 480);
-    ASSERT_EQ(Shown().Format, 23u) << "a full-screen R5G6B5 back buffer";
+    ASSERT_EQ(Shown().Format, pix::TPixelFormat::R5G6B5) << "a full-screen R5G6B5 back buffer";
 
     // The player: x 311 to 328, y 222 to 248 (18 wide, 27 tall), nothing beyond.
     for (auto [x, y] : {std::pair{311, 222}, {328, 222}, {311, 248}, {328, 248}, {320, 240}})

@@ -1,5 +1,6 @@
-# The game under test, for window-test scripts to source: a work folder, the game started in it
-# and ended, and failures that show what the game wrote. Set maze before sourcing.
+# The game under test, for window-test scripts to source: a work folder ($work, removed at exit with
+# the game, if still running), the game started in it and ended, and failures that show what the
+# game wrote. Set maze before sourcing. The game's standard error goes to $work/stderr.
 work=$(mktemp -d)
 pid=
 others=()
@@ -37,4 +38,14 @@ expect_game_ended() {
     wait "$pid" || status=$?
     pid=
     [ "$status" -eq 0 ] || fail "Esc ended the game with status $status"
+}
+
+# Starts the game and puts the pointer over it (start), or ends it with Esc (stop_with_esc).
+start() {
+    start_game
+    xdotool mousemove 320 240
+}
+stop_with_esc() {
+    xdotool key Escape
+    expect_game_ended ""
 }

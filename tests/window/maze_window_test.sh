@@ -6,18 +6,7 @@
 # Usage: maze_window_test.sh <maze> <tiles.bmp> <screen_probe>
 set -u
 maze=$1 tiles=$2 probe=$3
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -f "$work/stderr" ] && { echo "--- the program's standard error:" >&2; cat "$work/stderr" >&2; }
-    exit 1
-}
+source "$(dirname "$0")/game_session.sh"
 
 # The player's box on the screen, "count left top right bottom", or "0".
 player() {
@@ -39,27 +28,6 @@ hold() {  # hold <key> <seconds>
     sleep "$2"
     xdotool keyup "$1"
 }
-# Starts the program and waits for its window ("Maze") to show, the pointer over it.
-start() {
-    (cd "$work" && exec "$maze") 2>"$work/stderr" &
-    pid=$!
-    timeout 10 xdotool search --sync --onlyvisible --name '^Maze$' >/dev/null ||
-        fail "no window within 10 s"
-    xdotool mousemove 320 240
-}
-stop_with_esc() {
-    xdotool key Escape
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "Esc did not end the program within 10 s"
-    local status=0
-    wait "$pid" || status=$?
-    pid=
-    [ "$status" -eq 0 ] || fail "Esc ended the program with status $status"
-}
-
 cp "$tiles" "$work/tiles.bmp" && chmod u+w "$work/tiles.bmp"
 start
 # Full screen at 640 x 480: the player's rectangle at its start (320, 240).

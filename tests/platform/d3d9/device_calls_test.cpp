@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "d3d_test_device.h"
 
@@ -112,14 +113,24 @@ TEST(SoftwareClearTest, RectanglesAreClippedAndChecked) {
 }
 
 TEST(SoftwarePresentTest, TheBackBufferGoesToTheChosenWindow) {
+    // Each back-buffer format reaches the window as the pixel layout it stores.
+    const std::pair<D3DFORMAT, pix::TPixelFormat> layouts[] = {
+        {D3DFMT_X1R5G5B5, pix::TPixelFormat::X1R5G5B5},
+        {D3DFMT_X8R8G8B8, pix::TPixelFormat::X8R8G8B8},
+        {D3DFMT_R5G6B5, pix::TPixelFormat::R5G6B5}};
+    for (const auto& [format, layout] : layouts) {
+        TTestDevice shown(format, 4, 3);
+        shown->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000u, 1.0f, 0);
+        ASSERT_EQ(shown->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        const TFrame& frame = shown.Window().LastFrame();
+        EXPECT_EQ(frame.Width, 4);
+        EXPECT_EQ(frame.Height, 3);
+        EXPECT_EQ(frame.Format, layout) << format;
+        EXPECT_EQ(frame.Argb(3, 2), 0xFFFF0000u) << format;
+    }
+
     TTestDevice d(D3DFMT_R5G6B5, 4, 3);
-    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000u, 1.0f, 0);
     ASSERT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    const TFrame& frame = d.Window().LastFrame();
-    EXPECT_EQ(frame.Width, 4);
-    EXPECT_EQ(frame.Height, 3);
-    EXPECT_EQ(frame.Format, static_cast<uint32_t>(D3DFMT_R5G6B5));
-    EXPECT_EQ(frame.Argb(3, 2), 0xFFFF0000u);
 
     TWindow other(RECT{0, 0, 50, 50});
     ASSERT_EQ(d->Present(nullptr, nullptr, &other, nullptr), D3D_OK);

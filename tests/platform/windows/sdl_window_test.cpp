@@ -73,11 +73,17 @@ void Settle() {
     }
 }
 
+// The quadrant frame as the window is handed it.
+pix::TPixelView ViewOf(const std::vector<uint16_t>& frame) {
+    return {reinterpret_cast<const uint8_t*>(frame.data()), kFrameWidth, kFrameHeight,
+            kFrameWidth * 2, pix::TPixelFormat::R5G6B5};
+}
+
 // Presents the frame a few times over, as the program does on every tick, and lets it show.
 bool PresentAndSettle(TSdlWindow& window, const std::vector<uint16_t>& frame) {
     bool ok = true;
     for (int i = 0; i < 3; ++i) {
-        ok = ok && window.PresentFrame(frame.data(), kFrameWidth, kFrameHeight, kFrameWidth * 2, 23);
+        ok = ok && window.PresentFrame(ViewOf(frame));
         Settle();
     }
     return ok;
@@ -139,6 +145,30 @@ TEST_F(SdlWindow, FullScreenLetterboxesTheFrame) {
                           {478, 301, kBlue},   {481, 301, kWhite},   {879, 599, kWhite}});
 }
 
+TEST_F(SdlWindow, BarsUncoveredByAnotherWindowAreShownAgain) {
+    TSdlWindow window("full screen", RECT{100, 100, 420, 340});
+    window.Show();
+    window.SetFullScreen(true);
+    Settle();
+    ASSERT_TRUE(PresentAndSettle(window, frame_));
+    {
+        // A small window over the left bar, showing red.
+        RECT outer{10, 200, 70, 260};
+        AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+        TSdlWindow above("above", outer);
+        above.Show();
+        Settle();
+        ASSERT_TRUE(PresentAndSettle(above, std::vector<uint16_t>(frame_.size(), 0xF800)));
+        ExpectScreen(TScreen(), {{40, 230, kRed}});
+    }
+    ASSERT_TRUE(PresentAndSettle(window, frame_));
+    ExpectScreen(TScreen(), {{40, 230, kBlack},
+                             {12, 202, kBlack},
+                             {68, 258, kBlack},
+                             {80, 0, kRed},
+                             {879, 599, kWhite}});
+}
+
 TEST_F(SdlWindow, WindowStretchesTheFrameOverItsClientAreaWhereverItMoves) {
     // Outer rectangle of a window whose client area is 320x240 at (200, 100).
     RECT client{200, 100, 520, 340};
@@ -159,10 +189,17 @@ TEST_F(SdlWindow, WindowStretchesTheFrameOverItsClientAreaWhereverItMoves) {
 
 TEST_F(SdlWindow, RefusesFramesItCannotShow) {
     TSdlWindow window("refusals", RECT{0, 0, 200, 200});
-    EXPECT_FALSE(window.PresentFrame(nullptr, kFrameWidth, kFrameHeight, kFrameWidth * 2, 23));
-    EXPECT_FALSE(window.PresentFrame(frame_.data(), 0, kFrameHeight, kFrameWidth * 2, 23));
-    EXPECT_FALSE(window.PresentFrame(frame_.data(), kFrameWidth, kFrameHeight, kFrameWidth * 2, 0));
-    EXPECT_TRUE(window.PresentFrame(frame_.data(), kFrameWidth, kFrameHeight, kFrameWidth * 2, 23));
+    pix::TPixelView noPixels = ViewOf(frame_);
+    noPixels.Pixels = nullptr;
+    pix::TPixelView noWidth = ViewOf(frame_);
+    noWidth.Width = 0;
+    pix::TPixelView shortRows = ViewOf(frame_);
+    shortRows.Pitch = kFrameWidth * 2 - 1;
+    pix::TPixelView unknownLayout = ViewOf(frame_);
+    unknownLayout.Format = static_cast<pix::TPixelFormat>(7);
+    for (const pix::TPixelView& refused : {noPixels, noWidth, shortRows, unknownLayout})
+        EXPECT_FALSE(window.PresentFrame(refused));
+    EXPECT_TRUE(window.PresentFrame(ViewOf(frame_)));
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+// Spreading one frame row, already converted to screen pixels (one per frame column), over the
+// screen rows that show it, through the table of the frame column of each screen column.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The portable way: screen pixel i of dst is row[columns[i]], bytesPerPixel (2, 3 or 4) bytes.
+void SpreadRow(const uint32_t* row, const uint32_t* columns, size_t count, int32_t bytesPerPixel,
+               uint8_t* dst);
+
+// Copies a finished screen row to the screen. The screen is large and read by the display, not
+// by us: on x86 the stores bypass the cache, so they neither evict the frame and tables nor read
+// each screen line before overwriting it. FinishScreenRows orders them before the display is told.
+void CopyToScreen(uint8_t* dst, const uint8_t* src, size_t count);
+void FinishScreenRows();
+
+// The fast way for 4-byte screens where the frame is scaled up: each block of four screen pixels
+// comes from four neighbouring frame pixels, picked by one byte shuffle (SSSE3, chosen when the
+// program runs) and stored straight into every screen row that shows the frame row.
+class TBlockSpread {
+  public:
+    // Plans for columns; false, and no plan, when the processor lacks SSSE3, the pixels are not 4
+    // bytes, or a block would need frame pixels more than four apart (the frame scaled down).
+    bool Plan(const std::vector<uint32_t>& columns, int32_t bytesPerPixel);
+    bool Planned() const { return planned_; }
+    // Writes the screen row of row into each of the screen rows dsts. row must be readable for
+    // three entries past the last frame column.
+    void Spread(const uint32_t* row, uint8_t* const* dsts, size_t rowCount) const;
+
+  private:
+    bool planned_ = false;
+    std::vector<uint32_t> starts_;  // per block: the frame column of its first pixel
+    std::vector<uint8_t> masks_;    // per block: 16 byte indexes into the 16 bytes from its start
+    std::vector<uint32_t> tail_;    // frame columns of the last pixels, fewer than a block
+};
