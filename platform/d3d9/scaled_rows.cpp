@@ -52,19 +52,25 @@ bool DrawScaledRows(const TPrimitiveShading& sh, TSurface& target, const TPixelR
     thread_local TRowBuffers buffers;
     TRowBuffers& b = buffers;
     constexpr size_t kPadding = 8;  // a whole group of lanes past the last pixel
-    b.Col0.assign(static_cast<size_t>(width) + kPadding, 0);
-    b.Col1.assign(static_cast<size_t>(width) + kPadding, 0);
-    b.ColW.assign(static_cast<size_t>(width) + kPadding, 0);
+    const size_t padded = static_cast<size_t>(width) + kPadding;
+    if (b.Col0.size() < padded) {
+        b.Col0.resize(padded);
+        b.Col1.resize(padded);
+        b.ColW.resize(padded);
+    }
     int32_t columnMin = tex.Width, columnMax = -1;
-    for (int32_t x = 0; x < width; ++x) {
-        const TCoordTaps c =
-            CoordTaps(sh.S.At(r.X0 + x, 0), sh.Bilinear, tex.Width, sampler.AddressU);
+    int64_t s = sh.S.At(r.X0, 0);
+    for (int32_t x = 0; x < width; ++x, s = TPlane::Step(s, sh.S.Dx)) {
+        const TCoordTaps c = CoordTaps(s, sh.Bilinear, tex.Width, sampler.AddressU);
         b.Col0[x] = c.I0;
         b.Col1[x] = c.I1;
-        b.ColW[x] = c.W;
+        b.ColW[x] = c.W * 0x10001u;
         columnMin = std::min({columnMin, c.I0, c.I1});
         columnMax = std::max({columnMax, c.I0, c.I1});
     }
+    std::fill_n(b.Col0.begin() + width, kPadding, 0);
+    std::fill_n(b.Col1.begin() + width, kPadding, 0);
+    std::fill_n(b.ColW.begin() + width, kPadding, 0u);
     // Strongly minified rows would filter more texels vertically than the pixels need.
     if (sh.Bilinear && columnMax - columnMin + 1 > 2 * width) return false;
     b.Scratch.resize(2 * static_cast<size_t>(tex.Width));

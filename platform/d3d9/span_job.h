@@ -59,7 +59,8 @@ struct TSpanJob {
 
 // The texel rows of one destination row of an unrotated scaled rectangle: every pixel of the row
 // samples the same two texel rows with the same vertical weight, and column x the texel columns
-// Col0[x], Col1[x] with weight ColW[x] (0 for POINT). The three tables hold at least 8 more
+// Col0[x], Col1[x] with weight ColW[x] (0 for POINT), the weight in both 16-bit halves of its
+// word. The three tables hold at least 8 more
 // entries than the row has pixels, zeros, so that whole groups of lanes can be read.
 struct TRowTaps {
     const uint32_t* Row0 = nullptr;
