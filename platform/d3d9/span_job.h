@@ -70,7 +70,12 @@ struct TRowTaps {
     const int32_t* Col0 = nullptr;
     const int32_t* Col1 = nullptr;
     const uint32_t* ColW = nullptr;
-    uint32_t* Scratch = nullptr;  // 2 x texture width words for the vertically filtered texels
+    // Per group of 8 pixels (x / 8): the lowest texel column they read when all their columns lie
+    // within 16 of it, else -1.
+    const int32_t* GroupLow = nullptr;
+    // 2 x texture width + 16 words for the vertically filtered texels: the R/B sums, then the A/G
+    // sums, then 16 words that may be read, never used.
+    uint32_t* Scratch = nullptr;
 };
 // Shades count pixels from out along one destination row.
 using TRowFn = void (*)(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t count);

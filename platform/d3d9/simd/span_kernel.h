@@ -108,6 +108,32 @@ SPAN_INLINE typename TLanes<N>::U Gather(const uint32_t* base, typename TLanes<N
     return out;
 }
 
+// Whether lanes can pick words out of 16 in registers (AVX2: two permutes and a blend, cheaper
+// than a gather).
+template <int N>
+constexpr bool WindowLanes = false;
+#if defined(__AVX2__)
+template <>
+constexpr bool WindowLanes<8> = true;
+#endif
+
+// base[index[k]] in every lane, each index in [0, 16), base[0..15] readable.
+template <int N>
+SPAN_INLINE typename TLanes<N>::U PickFrom16(const uint32_t* base, typename TLanes<N>::I index) {
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        using U = typename TLanes<N>::U;
+        const __m256i i = reinterpret_cast<__m256i>(index);
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + 8));
+        const __m256i upper = _mm256_cmpgt_epi32(i, _mm256_set1_epi32(7));
+        return reinterpret_cast<U>(_mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, i),
+                                                      _mm256_permutevar8x32_epi32(high, i), upper));
+    }
+#endif
+    return Gather<N>(base, index);
+}
+
 // A tracked value across the lanes: lane k holds the value at pixel x0 + k.
 template <int N>
 struct TTrackLanes {
@@ -319,10 +345,11 @@ SPAN_INLINE U PackLanes(U c) {
         const U rb = Div255Fields(MulFieldsBy(c & kFieldMask, Splat<U>(31u * 0x10001u)));
         const U g = (c >> 8) & 255u;
         if constexpr (Format == kFormat565)
-            return (rb >> 16) << 11 | Div255(MulFieldsBy(g, Splat<U>(63u * 0x10001u))) << 5 | (rb & 31u);
-        else
-            return 0x8000u | (rb >> 16) << 10 | Div255(MulFieldsBy(g, Splat<U>(31u * 0x10001u))) << 5 |
+            return (rb >> 16) << 11 | Div255(MulFieldsBy(g, Splat<U>(63u * 0x10001u))) << 5 |
                    (rb & 31u);
+        else
+            return 0x8000u | (rb >> 16) << 10 |
+                   Div255(MulFieldsBy(g, Splat<U>(31u * 0x10001u))) << 5 | (rb & 31u);
     }
 }
 
@@ -367,8 +394,8 @@ SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLane
         const U sa = BothFields(color >> 24), da = 0x00FF00FFu - sa;
         const U rb = Div255Fields(MulFieldsBy(color & kFieldMask, sa)) +
                      Div255Fields(MulFieldsBy(d & kFieldMask, da));
-        const U g = Div255(MulFieldsBy((color >> 8) & 255u, sa)) +
-                    Div255(MulFieldsBy((d >> 8) & 255u, da));
+        const U g =
+            Div255(MulFieldsBy((color >> 8) & 255u, sa)) + Div255(MulFieldsBy((d >> 8) & 255u, da));
         color = rb | g << 8;
     }
     if constexpr (!Tested) {
@@ -459,16 +486,25 @@ void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t c
             if constexpr (Linear) {
                 std::memcpy(&i1, taps.Col1 + x, sizeof i1);
                 std::memcpy(&w, taps.ColW + x, sizeof w);
-                texel = FinishFilter(Gather<N>(rowRb, i0), Gather<N>(rowAg, i0),
-                                     Gather<N>(rowRb, i1), Gather<N>(rowAg, i1), w);
+                const int32_t low = WindowLanes<N> ? taps.GroupLow[x / N] : -1;
+                if (low >= 0) {
+                    const I from = Splat<I>(static_cast<uint32_t>(low));
+                    texel = FinishFilter(PickFrom16<N>(rowRb + low, i0 - from),
+                                         PickFrom16<N>(rowAg + low, i0 - from),
+                                         PickFrom16<N>(rowRb + low, i1 - from),
+                                         PickFrom16<N>(rowAg + low, i1 - from), w);
+                } else {
+                    texel = FinishFilter(Gather<N>(rowRb, i0), Gather<N>(rowAg, i0),
+                                         Gather<N>(rowRb, i1), Gather<N>(rowAg, i1), w);
+                }
             } else {
                 texel = Gather<N>(taps.Row0, i0) | job.TexelOr;
             }
             U dst{};
             if constexpr (Blend || kTested) dst = LoadTarget<N, Format>(out, n);
-            StoreTarget<N, Format>(out, n,
-                                   ShadeLanes<N, Format, Tint, Blend, kTested>(
-                                       job, texel, constantDiffuse, dst));
+            StoreTarget<N, Format>(
+                out, n,
+                ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, constantDiffuse, dst));
         }
     });
 }
