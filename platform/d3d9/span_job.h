@@ -20,7 +20,13 @@ struct TSpanTrack {
     // texel indices need no division. 0 for values that are not wrapped.
     int64_t Period = 0;
     int64_t StepMod = 0;  // Plane.Dx mod Period
+    // k steps along x (k = 0..8; mod Period for WRAP) split as u is: the offsets of the lanes
+    // from the first, and (k = lanes) the step of a whole group. Set by SetLaneSteps.
+    uint32_t LaneHi[9] = {}, LaneLo[9] = {};
 };
+
+// Fills the lane offsets of a track whose Plane, Period and StepMod are set.
+void SetLaneSteps(TSpanTrack& track);
 
 // One texel axis: how the index i and the index i + 1 of the second tap come into the texture.
 // CLAMP: min(max(i, 0), MaxIndex); WRAP: i is in [0, size) already, i + 1 = size becomes 0.

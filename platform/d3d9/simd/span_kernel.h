@@ -170,40 +170,38 @@ SPAN_INLINE bool FitsLanes(int64_t u) {
 template <int N>
 SPAN_INLINE bool StartTrack(TTrackLanes<N>& lanes, const TSpanTrack& tr, int32_t y, int32_t x0,
                             int32_t x1) {
+    using U = typename TLanes<N>::U;
+    using I = typename TLanes<N>::I;
     const auto add = [](int64_t a, int64_t b) {
         return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
     };
-    uint32_t hi[N], lo[N];
+    int64_t u = add(tr.Plane.At(x0, y), tr.Offset);
     if (tr.Period != 0) {
-        int64_t u = FloorMod(add(tr.Plane.At(x0, y), tr.Offset), tr.Period);
-        int64_t step = 0;
-        for (int k = 0; k < N; ++k) {
-            hi[k] = static_cast<uint32_t>(u >> 24);
-            lo[k] = static_cast<uint32_t>(u) & kLowMask;
-            u += tr.StepMod;
-            if (u >= tr.Period) u -= tr.Period;
-            step += tr.StepMod;
-            if (step >= tr.Period) step -= tr.Period;
-        }
-        lanes.StepHi = static_cast<uint32_t>(step >> 24);
-        lanes.StepLo = static_cast<uint32_t>(step) & kLowMask;
+        if (u >= tr.Period || u < -tr.Period)
+            u = FloorMod(u, tr.Period);
+        else if (u < 0)
+            u += tr.Period;
     } else {
         constexpr int64_t kSlope = int64_t{1} << 40;
         if (tr.Plane.Dx <= -kSlope || tr.Plane.Dx >= kSlope) return false;
-        if (!FitsLanes(add(tr.Plane.At(x0, y), tr.Offset)) ||
-            !FitsLanes(add(tr.Plane.At(x1 - 1, y), tr.Offset)))
-            return false;
-        int64_t u = add(tr.Plane.At(x0, y), tr.Offset);
-        for (int k = 0; k < N; ++k, u = add(u, tr.Plane.Dx)) {
-            hi[k] = static_cast<uint32_t>(u >> 24);
-            lo[k] = static_cast<uint32_t>(u) & kLowMask;
-        }
-        const uint64_t step = static_cast<uint64_t>(tr.Plane.Dx) * N;
-        lanes.StepHi = static_cast<uint32_t>(static_cast<int64_t>(step) >> 24);
-        lanes.StepLo = static_cast<uint32_t>(step) & kLowMask;
+        if (!FitsLanes(u) || !FitsLanes(add(tr.Plane.At(x1 - 1, y), tr.Offset))) return false;
     }
-    std::memcpy(&lanes.Hi, hi, sizeof hi);
-    std::memcpy(&lanes.Lo, lo, sizeof lo);
+    // Lane k: u + k steps, the sum of the parts carried as in Step (and wrapped once).
+    U hi, lo;
+    std::memcpy(&hi, tr.LaneHi, sizeof hi);
+    std::memcpy(&lo, tr.LaneLo, sizeof lo);
+    lo += static_cast<uint32_t>(u) & kLowMask;
+    hi += static_cast<uint32_t>(u >> 24) + (lo >> 24);
+    lo &= kLowMask;
+    if (tr.Period != 0) {
+        const auto periodHi = static_cast<int32_t>(tr.Period >> 24);
+        const I over = reinterpret_cast<I>(hi) >= periodHi;
+        hi -= reinterpret_cast<U>(over) & static_cast<uint32_t>(periodHi);
+    }
+    lanes.Hi = hi;
+    lanes.Lo = lo;
+    lanes.StepHi = tr.LaneHi[N];
+    lanes.StepLo = tr.LaneLo[N];
     return true;
 }
 
@@ -323,6 +321,32 @@ SPAN_INLINE void StoreTarget(uint8_t* p, int32_t count, typename TLanes<N>::U v)
     }
 }
 
+// Shades one group of count (1..N) pixels at out: shade(dst) gives what to store from the target
+// pixels as stored (read only when NeedDst, or for a short group). A short group whose whole
+// group of lanes lies inside the target's buffer is read and written whole, its lanes past
+// count keeping the pixels they read (the same bytes written back).
+template <int N, int Format, bool NeedDst, class Shade>
+SPAN_INLINE void ShadeGroup(uint8_t* out, int32_t count, const uint8_t* end, Shade&& shade) {
+    using U = typename TLanes<N>::U;
+    using I = typename TLanes<N>::I;
+    constexpr size_t kGroupBytes = N * (Format == kFormat8888 ? 4 : 2);
+    if (count == N) {
+        U dst{};
+        if constexpr (NeedDst) dst = LoadTarget<N, Format>(out, N);
+        StoreTarget<N, Format>(out, N, shade(dst));
+    } else if (static_cast<size_t>(end - out) >= kGroupBytes) {
+        const U dst = LoadTarget<N, Format>(out, N);
+        const U shaded = shade(dst);
+        I lane;
+        for (int k = 0; k < N; ++k) lane[k] = k;
+        StoreTarget<N, Format>(out, N, lane < count ? shaded : dst);
+    } else {
+        U dst{};
+        if constexpr (NeedDst) dst = LoadTarget<N, Format>(out, count);
+        StoreTarget<N, Format>(out, count, shade(dst));
+    }
+}
+
 // Target pixels as ARGB, 5- and 6-bit channels widened by repeating their top bits.
 template <int Format, class U>
 SPAN_INLINE U UnpackLanes(U p) {
@@ -425,6 +449,7 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
     constexpr int32_t kBytes = Format == kFormat8888 ? 4 : 2;
     uint8_t* out = target.At(x0, y);
     const U constantDiffuse = Splat<U>(job.Diffuse);
+    const uint8_t* end = target.Pixels.data() + target.Pixels.size();
     WithAlphaTest(job, [&](auto tested) {
         constexpr bool kTested = decltype(tested)::value;
         for (int32_t x = x0; x < x1; x += N, out += N * kBytes) {
@@ -435,10 +460,9 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
                 diffuse = DiffuseLanes<N>(job, ch);
                 for (auto& c : ch) c.Step();
             }
-            U dst{};
-            if constexpr (Blend || kTested) dst = LoadTarget<N, Format>(out, count);
-            StoreTarget<N, Format>(
-                out, count, ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, diffuse, dst));
+            ShadeGroup<N, Format, Blend || kTested>(out, count, end, [&](U dst) {
+                return ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, diffuse, dst);
+            });
             s.StepWrapped(job.U.PeriodHi);
             t.StepWrapped(job.V.PeriodHi);
         }
