@@ -3,7 +3,8 @@
 // renderer, pixman, llvmpipe through OSMesa. Prints a table of time per frame, covered pixels and
 // ratios at the end.
 //
-//   sprites_bench [benchmark flags]        the timings, the 5 ms searches (W5) and the table
+//   sprites_bench [benchmark flags]        the timings, the 5 ms searches (W5, by CPU and by
+//                                          wall time) and the table
 //   sprites_bench --check                  covered pixels and each peer's difference to ours
 //   sprites_bench --isa                    the instruction sets this process may use
 //   sprites_bench --frames=N --list=W1 --renderer=ours|sdl|pixman|gl [--sprites=N]
@@ -73,39 +74,75 @@ double ProcessCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Process CPU milliseconds of one frame of the first count sprites (all threads of the process):
-// the least of seven, the frame that other processes on the shared machine disturbed least.
-double FrameMs(TSpriteRenderer& renderer, const TSpriteList& all, int32_t count) {
-    const TSpriteList list = FirstSprites(all, static_cast<size_t>(count));
-    renderer.Draw(list);
-    double least = 1e30;
-    for (int i = 0; i < 7; ++i) {
-        const double start = ProcessCpuMs();
-        renderer.Draw(list);
-        least = std::min(least, ProcessCpuMs() - start);
-    }
-    return least;
+double WallMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// The most W5 sprites drawn within 5 ms of CPU time: doubling, then halving the interval to 2 %.
+struct TFrameTimes {
+    double WallMs = 0, CpuMs = 0;  // process CPU: the sum over all threads of the process
+};
+
+constexpr int kWarmUpFrames = 3;
+constexpr int kTimedFrames = 9;
+
+// The median wall and process CPU milliseconds of one frame of the first count sprites, each
+// over kTimedFrames frames drawn after kWarmUpFrames untimed ones (caches, thread pools, buffers
+// grown to the count). The median, unlike the least, does not reward a frame that happened to
+// miss work that other frames do.
+TFrameTimes MedianFrame(TSpriteRenderer& renderer, const TSpriteList& all, int32_t count) {
+    const TSpriteList list = FirstSprites(all, static_cast<size_t>(count));
+    for (int i = 0; i < kWarmUpFrames; ++i) renderer.Draw(list);
+    double wall[kTimedFrames], cpu[kTimedFrames];
+    for (int i = 0; i < kTimedFrames; ++i) {
+        const double startWall = WallMs(), startCpu = ProcessCpuMs();
+        renderer.Draw(list);
+        cpu[i] = ProcessCpuMs() - startCpu;
+        wall[i] = WallMs() - startWall;
+    }
+    std::nth_element(wall, wall + kTimedFrames / 2, wall + kTimedFrames);
+    std::nth_element(cpu, cpu + kTimedFrames / 2, cpu + kTimedFrames);
+    return {wall[kTimedFrames / 2], cpu[kTimedFrames / 2]};
+}
+
+// The most W5 sprites whose median frame fits kBudgetMs by the chosen clock: doubling from 16
+// while it fits, then bisection of the last interval to 2 %. Each step keeps the count that fit
+// and the count that did not, so the answer lies between two measured counts whatever the noise.
+int32_t MostSpritesWithin(TSpriteRenderer& renderer, const TSpriteList& all, bool byWall) {
+    const auto fits = [&](int32_t count) {
+        const TFrameTimes t = MedianFrame(renderer, all, count);
+        return (byWall ? t.WallMs : t.CpuMs) <= kBudgetMs;
+    };
+    int32_t fit = 0, over = 16;
+    while (over < kMostSprites && fits(over)) {
+        fit = over;
+        over = std::min(kMostSprites, over * 2);
+    }
+    if (over == kMostSprites && fits(over)) return over;
+    while (over - fit > std::max(2, fit / 50)) {
+        const int32_t mid = fit + (over - fit) / 2;
+        (fits(mid) ? fit : over) = mid;
+    }
+    return fit;
+}
+
+// The most W5 sprites drawn within 5 ms per frame, by process CPU time (steady on a shared
+// machine; for llvmpipe the sum over its threads) and by wall time (what a frame takes, each
+// thread of llvmpipe counted once).
 void BM_SpritesIn5ms(benchmark::State& state, const std::string& r) {
     const TSpriteList& all = List("W5", kMostSprites);
     const auto renderer = MakeSpriteRenderer(r, all.Texture);
     for (auto _ : state) {
-        int32_t fits = 0, over = 64;
-        while (over < kMostSprites && FrameMs(*renderer, all, over) <= kBudgetMs) {
-            fits = over;
-            over = std::min(kMostSprites, over * 2);
-        }
-        if (over == kMostSprites && FrameMs(*renderer, all, over) <= kBudgetMs) fits = over;
-        while (fits < over - std::max(2, fits / 50) && fits != kMostSprites) {
-            const int32_t mid = (fits + over) / 2;
-            (FrameMs(*renderer, all, mid) <= kBudgetMs ? fits : over) = mid;
-        }
-        state.SetIterationTime(fits > 0 ? FrameMs(*renderer, all, fits) / 1000.0 : 0.0);
-        state.counters["sprites"] = fits;
+        const int32_t byCpu = MostSpritesWithin(*renderer, all, false);
+        const int32_t byWall = MostSpritesWithin(*renderer, all, true);
+        const TFrameTimes t = MedianFrame(*renderer, all, std::max(byCpu, 1));
+        state.SetIterationTime(t.CpuMs / 1000.0);
+        state.counters["sprites"] = byCpu;
+        state.counters["sprites_wall"] = byWall;
+        state.counters["wall_ms"] = t.WallMs;
         state.counters["covered_px"] =
-            static_cast<double>(CoveredPixels(FirstSprites(all, static_cast<size_t>(fits))));
+            static_cast<double>(CoveredPixels(FirstSprites(all, static_cast<size_t>(byCpu))));
     }
 }
 
@@ -124,7 +161,8 @@ class TTableReporter : public benchmark::ConsoleReporter {
             medians_[name] = medians_[name] || median;
             TFigures& f = figures_[name];
             f.Ms = run.GetAdjustedRealTime();
-            f.CpuMs = run.GetAdjustedCPUTime();
+            // The 5 ms searches time themselves: their manual time is CPU time per frame.
+            f.CpuMs = name.rfind("W5/", 0) == 0 ? f.Ms : run.GetAdjustedCPUTime();
             for (const auto& [key, c] : run.counters) f.Counters[key] = c.value;
         }
     }
@@ -147,15 +185,19 @@ class TTableReporter : public benchmark::ConsoleReporter {
             }
         }
         const double ours = Counter("W5/ours", "sprites");
+        const double oursWall = Counter("W5/ours", "sprites_wall");
         for (const char* r : kRenderers) {
             const auto it = figures_.find(std::string("W5/") + r);
             if (it == figures_.end()) continue;
+            const TFigures& f = it->second;
             std::printf(
-                "W5    %-22s %6.0f sprites 32 x 32 within %.1f ms of CPU (%.2f ms/frame, %.0f "
-                "covered px), count/ours %s\n",
-                RendererLabel(r).c_str(), it->second.Counter("sprites"), kBudgetMs, it->second.Ms,
-                it->second.Counter("covered_px"),
-                Ratio(it->second.Counter("sprites"), ours).c_str());
+                "W5    %-22s 32 x 32 sprites within %.1f ms per frame: %6.0f by CPU (%.2f ms CPU, "
+                "%.2f ms wall per frame, %.0f covered px), count/ours %s; %6.0f by wall, "
+                "count/ours %s\n",
+                RendererLabel(r).c_str(), kBudgetMs, f.Counter("sprites"), f.CpuMs,
+                f.Counter("wall_ms"), f.Counter("covered_px"),
+                Ratio(f.Counter("sprites"), ours).c_str(), f.Counter("sprites_wall"),
+                Ratio(f.Counter("sprites_wall"), oursWall).c_str());
         }
     }
 
@@ -265,9 +307,10 @@ int PrintIsa() {
                                                  {"avx512bw", __builtin_cpu_supports("avx512bw")}};
     for (const auto& [name, has] : sets) std::printf(" %s%s", has ? "" : "no-", name);
     static const char* const kSimdNames[] = {"scalar", "sse2", "avx2"};
-    std::printf("\nours: span routines in %s (chosen at run time; MAZE_SIMD=scalar|sse2|avx2 "
-                "forces one)\n",
-                kSimdNames[static_cast<int>(GetSoftwareSimd())]);
+    std::printf(
+        "\nours: span routines in %s (chosen at run time; MAZE_SIMD=scalar|sse2|avx2 "
+        "forces one)\n",
+        kSimdNames[static_cast<int>(GetSoftwareSimd())]);
     const auto gl = MakeSpriteRenderer("gl", List("W5", 1).Texture);
     std::printf("gl: %s\n", GlRendererDescription().c_str());
     return 0;

@@ -23,6 +23,16 @@ echo "== llvmpipe on one thread"
 LP_NUM_THREADS=1 "$bench" --benchmark_filter='/gl/' --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 
+echo "== llvmpipe with one draw call per sprite (a change of state before each)"
+SPRITE_GL_DRAWS=per-sprite "$bench" --benchmark_filter='/gl/' --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
+
+echo "== ours in SSE2 and in scalar code"
+for simd in sse2 scalar; do
+    MAZE_SIMD=$simd "$bench" --benchmark_filter='/ours' --benchmark_repetitions=3 \
+        --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
+done
+
 if ! command -v valgrind > /dev/null; then
     echo "valgrind not installed: no instruction counts" >&2
     exit 0
@@ -33,19 +43,21 @@ echo "   under valgrind's CPU:"
 valgrind --tool=none "$bench" --isa 2> /dev/null | sed 's/^/   /'
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-printf '%-5s %-8s %16s %12s %10s %10s\n' list renderer "instr/frame" "covered px" "instr/px" "/ours"
+printf '%-5s %-12s %16s %12s %10s %10s\n' list renderer "instr/frame" "covered px" "instr/px" "/ours"
 for list in W1 W2 W2b W3 W5; do
     ours=0
-    for renderer in ours sdl pixman gl; do
-        file="$out/$list.$renderer.out"
-        log=$(LP_NUM_THREADS=0 valgrind --tool=callgrind --callgrind-out-file="$file" \
-            --collect-atstart=no --toggle-collect=SpriteBenchFrames "$bench" --frames="$frames" \
-            --list="$list" --renderer="$renderer" 2> /dev/null)
+    for renderer in ours ours/sse2 ours/scalar sdl pixman gl; do
+        file="$out/$list.${renderer/\//.}.out"
+        simd=avx2
+        [ "${renderer#ours/}" != "$renderer" ] && simd=${renderer#ours/}
+        log=$(MAZE_SIMD=$simd LP_NUM_THREADS=0 valgrind --tool=callgrind \
+            --callgrind-out-file="$file" --collect-atstart=no --toggle-collect=SpriteBenchFrames \
+            "$bench" --frames="$frames" --list="$list" --renderer="${renderer%%/*}" 2> /dev/null)
         total=$(awk '/^(summary|totals):/ { print $2; exit }' "$file")
         px=$(sed -n 's/.*sprites, \([0-9]*\) covered pixels per frame.*/\1/p' <<< "$log")
         per=$((total / frames))
         [ "$renderer" = ours ] && ours=$per
-        printf '%-5s %-8s %16s %12s %10s %10s\n' "$list" "$renderer" "$per" "$px" \
+        printf '%-5s %-12s %16s %12s %10s %10s\n' "$list" "$renderer" "$per" "$px" \
             "$(awk -v a="$per" -v b="$px" 'BEGIN { printf "%.1f", a / b }')" \
             "$(awk -v a="$per" -v b="$ours" 'BEGIN { printf "%.3fx", a / b }')"
     done

@@ -1,11 +1,15 @@
 // llvmpipe through OSMesa: textured quads with GL_LINEAR filtering, GL_MODULATE by the vertex
-// colour (Bright, Bright, Bright, Alpha), alpha blending for blended lists, one glDrawArrays per
-// sprite, glFinish at the end of the frame. The target is OSMesa's 5-6-5 format when it takes
-// it, else RGBA converted to R5G6B5 for the comparison only (outside the drawing).
+// colour (Bright, Bright, Bright, Alpha), alpha blending for blended lists, glFinish at the end of
+// the frame. The sprites of a frame go in one glDrawElements with a colour per vertex, as a sprite
+// batcher draws them (SPRITE_GL_DRAWS=per-sprite: one glDrawArrays per sprite after glColor4ub,
+// each a change of state). The target is OSMesa's 5-6-5 format when it takes it (unless
+// SPRITE_GL_TARGET=rgba), else RGBA converted to R5G6B5 for the comparison only (outside the
+// drawing).
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/osmesa.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +24,11 @@ std::string gDescription;
 class TGlSprites final : public TSpriteRenderer {
   public:
     explicit TGlSprites(const TSpriteTexture& texture) {
-        ctx_ = OSMesaCreateContextExt(OSMESA_RGB_565, 0, 0, 0, nullptr);
+        const char* draws = std::getenv("SPRITE_GL_DRAWS");
+        perSprite_ = draws != nullptr && std::string(draws) == "per-sprite";
+        const char* target = std::getenv("SPRITE_GL_TARGET");
+        const bool askRgba = target != nullptr && std::string(target) == "rgba";
+        ctx_ = askRgba ? nullptr : OSMesaCreateContextExt(OSMESA_RGB_565, 0, 0, 0, nullptr);
         if (ctx_ != nullptr && OSMesaMakeCurrent(ctx_, pixels565_.data(), GL_UNSIGNED_SHORT_5_6_5,
                                                  kScreenW, kScreenH)) {
             rgba_ = false;
@@ -36,7 +44,10 @@ class TGlSprites final : public TSpriteRenderer {
         OSMesaPixelStore(OSMESA_Y_UP, 0);  // row 0 of the buffer is the top of the screen
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         gDescription = std::string(renderer ? renderer : "?") +
-                       (rgba_ ? ", RGBA target (5-6-5 refused)" : ", 5-6-5 target");
+                       (!rgba_    ? ", 5-6-5 target"
+                        : askRgba ? ", RGBA target"
+                                  : ", RGBA target (5-6-5 refused)") +
+                       (perSprite_ ? ", one draw per sprite" : ", one draw per frame");
 
         glViewport(0, 0, kScreenW, kScreenH);
         glMatrixMode(GL_PROJECTION);
@@ -80,9 +91,19 @@ class TGlSprites final : public TSpriteRenderer {
                 positions_.push_back(p.Y + 0.5f);
             }
         texCoords_.clear();
+        colors_.clear();
+        indices_.clear();
         static constexpr float kCorners[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-        for (size_t i = 0; i < list.Sprites.size(); ++i)
+        for (size_t i = 0; i < list.Sprites.size(); ++i) {
             texCoords_.insert(texCoords_.end(), std::begin(kCorners), std::end(kCorners));
+            const TSpriteDraw& s = list.Sprites[i];
+            const uint32_t a = list.Blended ? static_cast<uint32_t>(s.Alpha) : 255u;
+            const auto b = static_cast<uint32_t>(s.Bright);
+            colors_.insert(colors_.end(), 4, b | b << 8 | b << 16 | a << 24);  // bytes R, G, B, A
+            // The fan's two triangles, as ours draws them.
+            const auto v = static_cast<GLuint>(4 * i);
+            indices_.insert(indices_.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+        }
         glVertexPointer(2, GL_FLOAT, 0, positions_.data());
         glTexCoordPointer(2, GL_FLOAT, 0, texCoords_.data());
         if (list.Blended)
@@ -90,13 +111,23 @@ class TGlSprites final : public TSpriteRenderer {
         else
             glDisable(GL_BLEND);
         glClear(GL_COLOR_BUFFER_BIT);
-        GLint first = 0;
-        for (const TSpriteDraw& s : list.Sprites) {
-            glColor4ub(static_cast<GLubyte>(s.Bright), static_cast<GLubyte>(s.Bright),
-                       static_cast<GLubyte>(s.Bright),
-                       static_cast<GLubyte>(list.Blended ? s.Alpha : 255));
-            glDrawArrays(GL_TRIANGLE_FAN, first, 4);
-            first += 4;
+        if (perSprite_) {
+            glDisableClientState(GL_COLOR_ARRAY);
+            GLint first = 0;
+            for (const TSpriteDraw& s : list.Sprites) {
+                glColor4ub(static_cast<GLubyte>(s.Bright), static_cast<GLubyte>(s.Bright),
+                           static_cast<GLubyte>(s.Bright),
+                           static_cast<GLubyte>(list.Blended ? s.Alpha : 255));
+                glDrawArrays(GL_TRIANGLE_FAN, first, 4);
+                first += 4;
+            }
+        } else {
+            // As a sprite batcher draws: every sprite of the frame in one call, its colour per
+            // vertex.
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors_.data());
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT,
+                           indices_.data());
         }
         glFinish();
     }
@@ -118,7 +149,10 @@ class TGlSprites final : public TSpriteRenderer {
         std::vector<uint16_t>(static_cast<size_t>(kScreenW) * kScreenH);
     std::vector<uint32_t> rgbaPixels_;
     GLuint tex_ = 0;
+    bool perSprite_ = false;
     std::vector<float> positions_, texCoords_;
+    std::vector<uint32_t> colors_;
+    std::vector<GLuint> indices_;
 };
 
 }  // namespace

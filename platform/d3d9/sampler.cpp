@@ -22,7 +22,7 @@ uint32_t Fetch(const TTexelView& tex, const TSamplerSetup& sampler, int64_t i, i
 
 }  // namespace
 
-int32_t AddressTexel(int64_t i, int32_t n, uint32_t mode) {
+int32_t AddressOutsideTexel(int64_t i, int32_t n, uint32_t mode) {
     switch (mode) {
         case D3DTADDRESS_CLAMP:
             return static_cast<int32_t>(i < 0 ? 0 : i >= n ? n - 1 : i);

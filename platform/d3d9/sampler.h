@@ -22,8 +22,14 @@ struct TSamplerSetup {
     uint32_t BorderColor = 0;
 };
 
-// Index i of a row or column of n texels under an address mode; -1 for the border colour.
-int32_t AddressTexel(int64_t i, int32_t n, uint32_t mode);
+// Index i of a row or column of n texels under an address mode, i outside [0, n).
+int32_t AddressOutsideTexel(int64_t i, int32_t n, uint32_t mode);
+
+// Index i of a row or column of n texels under an address mode; -1 for the border colour. Every
+// mode leaves an index inside the texture as it is.
+inline int32_t AddressTexel(int64_t i, int32_t n, uint32_t mode) {
+    return i >= 0 && i < n ? static_cast<int32_t>(i) : AddressOutsideTexel(i, n, mode);
+}
 
 // The texel whose square holds the 32.32 fixed-point coordinate v: floor(v + 1/2), computed
 // modulo 2^64 like the planes.

@@ -17,7 +17,8 @@ struct TCoordTaps {
     uint32_t W;
 };
 
-TCoordTaps CoordTaps(int64_t v, bool linear, int32_t size, uint32_t mode) {
+inline __attribute__((always_inline)) TCoordTaps CoordTaps(int64_t v, bool linear, int32_t size,
+                                                           uint32_t mode) {
     if (!linear) {
         const int32_t i = AddressTexel(ContainingTexel(v), size, mode);
         return TCoordTaps{i, i, 0};
@@ -30,7 +31,7 @@ TCoordTaps CoordTaps(int64_t v, bool linear, int32_t size, uint32_t mode) {
 
 // Buffers kept from rectangle to rectangle.
 struct TRowBuffers {
-    std::vector<int32_t> Col0, Col1;
+    std::vector<int32_t> Col0, Col1, GroupLow;
     std::vector<uint32_t> ColW, Scratch;
 };
 
@@ -52,22 +53,40 @@ bool DrawScaledRows(const TPrimitiveShading& sh, TSurface& target, const TPixelR
     thread_local TRowBuffers buffers;
     TRowBuffers& b = buffers;
     constexpr size_t kPadding = 8;  // a whole group of lanes past the last pixel
-    b.Col0.assign(static_cast<size_t>(width) + kPadding, 0);
-    b.Col1.assign(static_cast<size_t>(width) + kPadding, 0);
-    b.ColW.assign(static_cast<size_t>(width) + kPadding, 0);
+    const size_t padded = static_cast<size_t>(width) + kPadding;
+    if (b.Col0.size() < padded) {
+        b.Col0.resize(padded);
+        b.Col1.resize(padded);
+        b.ColW.resize(padded);
+    }
     int32_t columnMin = tex.Width, columnMax = -1;
-    for (int32_t x = 0; x < width; ++x) {
-        const TCoordTaps c =
-            CoordTaps(sh.S.At(r.X0 + x, 0), sh.Bilinear, tex.Width, sampler.AddressU);
+    int64_t s = sh.S.At(r.X0, 0);
+    for (int32_t x = 0; x < width; ++x, s = TPlane::Step(s, sh.S.Dx)) {
+        const TCoordTaps c = CoordTaps(s, sh.Bilinear, tex.Width, sampler.AddressU);
         b.Col0[x] = c.I0;
         b.Col1[x] = c.I1;
-        b.ColW[x] = c.W;
+        b.ColW[x] = c.W * 0x10001u;
         columnMin = std::min({columnMin, c.I0, c.I1});
         columnMax = std::max({columnMax, c.I0, c.I1});
     }
+    std::fill_n(b.Col0.begin() + width, kPadding, 0);
+    std::fill_n(b.Col1.begin() + width, kPadding, 0);
+    std::fill_n(b.ColW.begin() + width, kPadding, 0u);
+    // Groups of lanes whose columns lie close together pick their texels from registers.
+    constexpr int32_t kGroup = 8, kWindow = 16;
+    b.GroupLow.resize(static_cast<size_t>((width + kGroup - 1) / kGroup));
+    for (int32_t g = 0; g * kGroup < width; ++g) {
+        const int32_t end = std::min(width, (g + 1) * kGroup);
+        int32_t lo = b.Col0[g * kGroup], hi = lo;
+        for (int32_t x = g * kGroup; x < end; ++x) {
+            lo = std::min({lo, b.Col0[x], b.Col1[x]});
+            hi = std::max({hi, b.Col0[x], b.Col1[x]});
+        }
+        b.GroupLow[g] = hi - lo < kWindow ? lo : -1;
+    }
     // Strongly minified rows would filter more texels vertically than the pixels need.
     if (sh.Bilinear && columnMax - columnMin + 1 > 2 * width) return false;
-    b.Scratch.resize(2 * static_cast<size_t>(tex.Width));
+    b.Scratch.resize(2 * static_cast<size_t>(tex.Width) + kWindow);
 
     TRowTaps taps;
     taps.ColumnMin = columnMin;
@@ -75,6 +94,7 @@ bool DrawScaledRows(const TPrimitiveShading& sh, TSurface& target, const TPixelR
     taps.Col0 = b.Col0.data();
     taps.Col1 = b.Col1.data();
     taps.ColW = b.ColW.data();
+    taps.GroupLow = b.GroupLow.data();
     taps.Scratch = b.Scratch.data();
     const size_t texPitch = static_cast<size_t>(tex.Width);
     for (int32_t y = r.Y0; y < r.Y1; ++y) {

@@ -106,9 +106,25 @@ void SetAxis(TSpanAxis& axis, const TPlane& plane, int32_t size, bool wrap, bool
     } else {
         axis.OverIndex = size - 1;
     }
+    SetLaneSteps(axis.Track);
 }
 
 }  // namespace
+
+void SetLaneSteps(TSpanTrack& track) {
+    uint64_t step = 0;  // k x Dx, modulo 2^64 like the planes, or modulo Period
+    for (int k = 0; k <= 8; ++k) {
+        track.LaneHi[k] = static_cast<uint32_t>(static_cast<int64_t>(step) >> 24);
+        track.LaneLo[k] = static_cast<uint32_t>(step) & 0xFFFFFFu;
+        if (track.Period != 0) {
+            step += static_cast<uint64_t>(track.StepMod);
+            if (step >= static_cast<uint64_t>(track.Period))
+                step -= static_cast<uint64_t>(track.Period);
+        } else {
+            step += static_cast<uint64_t>(track.Plane.Dx);
+        }
+    }
+}
 
 TSimdLevel SimdLevel() {
     return Level().load(std::memory_order_relaxed);
@@ -199,6 +215,7 @@ bool MakeSpanJob(const TPrimitiveShading& sh, D3DFORMAT format, TSpanJob* job, i
         for (int c = 0; c < 4; ++c) {
             j.Channel[c].Plane = sh.Channel[c];
             j.Channel[c].Offset = int64_t{1} << 31;  // RoundToChannel
+            SetLaneSteps(j.Channel[c]);
         }
     }
 

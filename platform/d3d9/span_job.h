@@ -20,7 +20,13 @@ struct TSpanTrack {
     // texel indices need no division. 0 for values that are not wrapped.
     int64_t Period = 0;
     int64_t StepMod = 0;  // Plane.Dx mod Period
+    // k steps along x (k = 0..8; mod Period for WRAP) split as u is: the offsets of the lanes
+    // from the first, and (k = lanes) the step of a whole group. Set by SetLaneSteps.
+    uint32_t LaneHi[9] = {}, LaneLo[9] = {};
 };
+
+// Fills the lane offsets of a track whose Plane, Period and StepMod are set.
+void SetLaneSteps(TSpanTrack& track);
 
 // One texel axis: how the index i and the index i + 1 of the second tap come into the texture.
 // CLAMP: min(max(i, 0), MaxIndex); WRAP: i is in [0, size) already, i + 1 = size becomes 0.
@@ -59,7 +65,8 @@ struct TSpanJob {
 
 // The texel rows of one destination row of an unrotated scaled rectangle: every pixel of the row
 // samples the same two texel rows with the same vertical weight, and column x the texel columns
-// Col0[x], Col1[x] with weight ColW[x] (0 for POINT). The three tables hold at least 8 more
+// Col0[x], Col1[x] with weight ColW[x] (0 for POINT), the weight in both 16-bit halves of its
+// word. The three tables hold at least 8 more
 // entries than the row has pixels, zeros, so that whole groups of lanes can be read.
 struct TRowTaps {
     const uint32_t* Row0 = nullptr;
@@ -69,7 +76,12 @@ struct TRowTaps {
     const int32_t* Col0 = nullptr;
     const int32_t* Col1 = nullptr;
     const uint32_t* ColW = nullptr;
-    uint32_t* Scratch = nullptr;  // 2 x texture width words for the vertically filtered texels
+    // Per group of 8 pixels (x / 8): the lowest texel column they read when all their columns lie
+    // within 16 of it, else -1.
+    const int32_t* GroupLow = nullptr;
+    // 2 x texture width + 16 words for the vertically filtered texels: the R/B sums, then the A/G
+    // sums, then 16 words that may be read, never used.
+    uint32_t* Scratch = nullptr;
 };
 // Shades count pixels from out along one destination row.
 using TRowFn = void (*)(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t count);

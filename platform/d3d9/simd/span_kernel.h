@@ -68,6 +68,32 @@ SPAN_INLINE U Div255Fields(U x) {
     return ((y + ((y >> 8) & kFieldMask)) >> 8) & kFieldMask;
 }
 
+// a x b in both 16-bit fields of each lane, each product below 2^16: one 16-bit multiply (a
+// single instruction in SSE2 and AVX2, where a 32-bit one is several or a slow one).
+template <class U>
+SPAN_INLINE U MulFields(U a, U b) {
+    if constexpr (sizeof(U) == 4) {
+        return ((a & 0xFFFFu) * (b & 0xFFFFu)) | ((a >> 16) * (b >> 16)) << 16;
+    } else {
+        typedef uint16_t U16 __attribute__((vector_size(sizeof(U))));
+        return reinterpret_cast<U>(reinterpret_cast<U16>(a) * reinterpret_cast<U16>(b));
+    }
+}
+// The same when w holds one number (at most 256) in both fields: in scalar code one 32-bit
+// multiply does both, the low product never reaching the high field.
+template <class U>
+SPAN_INLINE U MulFieldsBy(U a, U w) {
+    if constexpr (sizeof(U) == 4)
+        return a * (w & 0xFFFFu);
+    else
+        return MulFields(a, w);
+}
+// A weight of each lane in both of its 16-bit fields.
+template <class U>
+SPAN_INLINE U BothFields(U w) {
+    return w | w << 16;
+}
+
 template <int N>
 SPAN_INLINE typename TLanes<N>::U Gather(const uint32_t* base, typename TLanes<N>::I index) {
 #if defined(__AVX2__)
@@ -80,6 +106,32 @@ SPAN_INLINE typename TLanes<N>::U Gather(const uint32_t* base, typename TLanes<N
     typename TLanes<N>::U out;
     for (int k = 0; k < N; ++k) out[k] = base[index[k]];
     return out;
+}
+
+// Whether lanes can pick words out of 16 in registers (AVX2: two permutes and a blend, cheaper
+// than a gather).
+template <int N>
+constexpr bool WindowLanes = false;
+#if defined(__AVX2__)
+template <>
+constexpr bool WindowLanes<8> = true;
+#endif
+
+// base[index[k]] in every lane, each index in [0, 16), base[0..15] readable.
+template <int N>
+SPAN_INLINE typename TLanes<N>::U PickFrom16(const uint32_t* base, typename TLanes<N>::I index) {
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        using U = typename TLanes<N>::U;
+        const __m256i i = reinterpret_cast<__m256i>(index);
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + 8));
+        const __m256i upper = _mm256_cmpgt_epi32(i, _mm256_set1_epi32(7));
+        return reinterpret_cast<U>(_mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low, i),
+                                                      _mm256_permutevar8x32_epi32(high, i), upper));
+    }
+#endif
+    return Gather<N>(base, index);
 }
 
 // A tracked value across the lanes: lane k holds the value at pixel x0 + k.
@@ -118,40 +170,38 @@ SPAN_INLINE bool FitsLanes(int64_t u) {
 template <int N>
 SPAN_INLINE bool StartTrack(TTrackLanes<N>& lanes, const TSpanTrack& tr, int32_t y, int32_t x0,
                             int32_t x1) {
+    using U = typename TLanes<N>::U;
+    using I = typename TLanes<N>::I;
     const auto add = [](int64_t a, int64_t b) {
         return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
     };
-    uint32_t hi[N], lo[N];
+    int64_t u = add(tr.Plane.At(x0, y), tr.Offset);
     if (tr.Period != 0) {
-        int64_t u = FloorMod(add(tr.Plane.At(x0, y), tr.Offset), tr.Period);
-        int64_t step = 0;
-        for (int k = 0; k < N; ++k) {
-            hi[k] = static_cast<uint32_t>(u >> 24);
-            lo[k] = static_cast<uint32_t>(u) & kLowMask;
-            u += tr.StepMod;
-            if (u >= tr.Period) u -= tr.Period;
-            step += tr.StepMod;
-            if (step >= tr.Period) step -= tr.Period;
-        }
-        lanes.StepHi = static_cast<uint32_t>(step >> 24);
-        lanes.StepLo = static_cast<uint32_t>(step) & kLowMask;
+        if (u >= tr.Period || u < -tr.Period)
+            u = FloorMod(u, tr.Period);
+        else if (u < 0)
+            u += tr.Period;
     } else {
         constexpr int64_t kSlope = int64_t{1} << 40;
         if (tr.Plane.Dx <= -kSlope || tr.Plane.Dx >= kSlope) return false;
-        if (!FitsLanes(add(tr.Plane.At(x0, y), tr.Offset)) ||
-            !FitsLanes(add(tr.Plane.At(x1 - 1, y), tr.Offset)))
-            return false;
-        int64_t u = add(tr.Plane.At(x0, y), tr.Offset);
-        for (int k = 0; k < N; ++k, u = add(u, tr.Plane.Dx)) {
-            hi[k] = static_cast<uint32_t>(u >> 24);
-            lo[k] = static_cast<uint32_t>(u) & kLowMask;
-        }
-        const uint64_t step = static_cast<uint64_t>(tr.Plane.Dx) * N;
-        lanes.StepHi = static_cast<uint32_t>(static_cast<int64_t>(step) >> 24);
-        lanes.StepLo = static_cast<uint32_t>(step) & kLowMask;
+        if (!FitsLanes(u) || !FitsLanes(add(tr.Plane.At(x1 - 1, y), tr.Offset))) return false;
     }
-    std::memcpy(&lanes.Hi, hi, sizeof hi);
-    std::memcpy(&lanes.Lo, lo, sizeof lo);
+    // Lane k: u + k steps, the sum of the parts carried as in Step (and wrapped once).
+    U hi, lo;
+    std::memcpy(&hi, tr.LaneHi, sizeof hi);
+    std::memcpy(&lo, tr.LaneLo, sizeof lo);
+    lo += static_cast<uint32_t>(u) & kLowMask;
+    hi += static_cast<uint32_t>(u >> 24) + (lo >> 24);
+    lo &= kLowMask;
+    if (tr.Period != 0) {
+        const auto periodHi = static_cast<int32_t>(tr.Period >> 24);
+        const I over = reinterpret_cast<I>(hi) >= periodHi;
+        hi -= reinterpret_cast<U>(over) & static_cast<uint32_t>(periodHi);
+    }
+    lanes.Hi = hi;
+    lanes.Lo = lo;
+    lanes.StepHi = tr.LaneHi[N];
+    lanes.StepLo = tr.LaneLo[N];
     return true;
 }
 
@@ -171,28 +221,30 @@ SPAN_INLINE TTaps<N> AxisTaps(const TSpanAxis& axis, typename TLanes<N>::U hi) {
     return TTaps<N>{i0, Max(i1, I{})};
 }
 
-// One lane's channels (x 256 x 256, before the final rounding) from the first-step sums: both
-// steps of the filter, R and B from rb, A and G from ag.
-template <class U, class I>
+// The second step of the filter in both 16-bit fields of each lane: (top x (256 - w) + bottom x
+// w + 32768) >> 16, top and bottom the first-step sums (at most 255 x 256), w in both fields.
+// With top = 256 th + tl and bottom = 256 bh + bl the sum is 256 H + L, H and L sums of 16-bit
+// products, and (256 H + L + 32768) >> 16 = (H + (L >> 8) + 128) >> 8, which stays below 2^16.
+template <class U>
 SPAN_INLINE U SecondStep(U top, U bottom, U w) {
-    const I t = reinterpret_cast<I>(top), b = reinterpret_cast<I>(bottom);
-    return reinterpret_cast<U>((t << 8) + (b - t) * reinterpret_cast<I>(w) + 32768) >> 16;
+    const U w0 = 0x01000100u - w;
+    const U h =
+        MulFieldsBy((top >> 8) & kFieldMask, w0) + MulFieldsBy((bottom >> 8) & kFieldMask, w);
+    const U l = MulFieldsBy(top & kFieldMask, w0) + MulFieldsBy(bottom & kFieldMask, w);
+    return ((h + ((l >> 8) & kFieldMask) + 0x00800080u) >> 8) & kFieldMask;
 }
-template <class U, class I>
+// The filtered texels from the first-step sums of the top and bottom taps (R and B in rb, A and
+// G in ag); w in both fields.
+template <class U>
 SPAN_INLINE U FinishFilter(U topRb, U topAg, U bottomRb, U bottomAg, U w) {
-    const U lowMask = Splat<U>(0xFFFFu);
-    const U b = SecondStep<U, I>(topRb & lowMask, bottomRb & lowMask, w);
-    const U r = SecondStep<U, I>(topRb >> 16, bottomRb >> 16, w);
-    const U g = SecondStep<U, I>(topAg & lowMask, bottomAg & lowMask, w);
-    const U a = SecondStep<U, I>(topAg >> 16, bottomAg >> 16, w);
-    return a << 24 | r << 16 | g << 8 | b;
+    return SecondStep(topAg, bottomAg, w) << 8 | SecondStep(topRb, bottomRb, w);
 }
-// c0 x (256 - w) + c1 x w for the R/B fields and the A/G fields of two texels.
+// c0 x (256 - w) + c1 x w for the R/B fields and the A/G fields of two texels; w in both fields.
 template <class U>
 SPAN_INLINE void FirstStep(U c0, U c1, U w, U* rb, U* ag) {
-    const U w0 = 256u - w;
-    *rb = (c0 & kFieldMask) * w0 + (c1 & kFieldMask) * w;
-    *ag = ((c0 >> 8) & kFieldMask) * w0 + ((c1 >> 8) & kFieldMask) * w;
+    const U w0 = 0x01000100u - w;
+    *rb = MulFieldsBy(c0 & kFieldMask, w0) + MulFieldsBy(c1 & kFieldMask, w);
+    *ag = MulFieldsBy((c0 >> 8) & kFieldMask, w0) + MulFieldsBy((c1 >> 8) & kFieldMask, w);
 }
 
 template <int N, bool Linear>
@@ -214,9 +266,9 @@ SPAN_INLINE typename TLanes<N>::U SampleLanes(const TSpanJob& job, const TTrackL
         const U t11 = Gather<N>(job.Texels, row1 + u.I1);
         const U wu = s.Hi & 255u, wv = t.Hi & 255u;
         U topRb, topAg, bottomRb, bottomAg;
-        FirstStep(t00, t10, wu, &topRb, &topAg);
-        FirstStep(t01, t11, wu, &bottomRb, &bottomAg);
-        return FinishFilter<U, I>(topRb, topAg, bottomRb, bottomAg, wv) | job.TexelOr;
+        FirstStep(t00, t10, BothFields(wu), &topRb, &topAg);
+        FirstStep(t01, t11, BothFields(wu), &bottomRb, &bottomAg);
+        return FinishFilter(topRb, topAg, bottomRb, bottomAg, BothFields(wv)) | job.TexelOr;
     }
 }
 
@@ -239,11 +291,17 @@ SPAN_INLINE typename TLanes<N>::U LoadTarget(const uint8_t* p, int32_t count) {
     using U = typename TLanes<N>::U;
     if constexpr (Format == kFormat8888) {
         U v{};
-        std::memcpy(&v, p, count == N ? sizeof(U) : static_cast<size_t>(count) * 4);
+        if (count == N)
+            std::memcpy(&v, p, sizeof v);
+        else
+            std::memcpy(&v, p, static_cast<size_t>(count) * 4);
         return v;
     } else {
         typename TLanes<N>::U16 v{};
-        std::memcpy(&v, p, count == N ? sizeof v : static_cast<size_t>(count) * 2);
+        if (count == N)
+            std::memcpy(&v, p, sizeof v);
+        else
+            std::memcpy(&v, p, static_cast<size_t>(count) * 2);
         return __builtin_convertvector(v, U);
     }
 }
@@ -260,6 +318,32 @@ SPAN_INLINE void StoreTarget(uint8_t* p, int32_t count, typename TLanes<N>::U v)
             std::memcpy(p, &w, sizeof w);
         else
             std::memcpy(p, &w, static_cast<size_t>(count) * 2);
+    }
+}
+
+// Shades one group of count (1..N) pixels at out: shade(dst) gives what to store from the target
+// pixels as stored (read only when NeedDst, or for a short group). A short group whose whole
+// group of lanes lies inside the target's buffer is read and written whole, its lanes past
+// count keeping the pixels they read (the same bytes written back).
+template <int N, int Format, bool NeedDst, class Shade>
+SPAN_INLINE void ShadeGroup(uint8_t* out, int32_t count, const uint8_t* end, Shade&& shade) {
+    using U = typename TLanes<N>::U;
+    using I = typename TLanes<N>::I;
+    constexpr size_t kGroupBytes = N * (Format == kFormat8888 ? 4 : 2);
+    if (count == N) {
+        U dst{};
+        if constexpr (NeedDst) dst = LoadTarget<N, Format>(out, N);
+        StoreTarget<N, Format>(out, N, shade(dst));
+    } else if (static_cast<size_t>(end - out) >= kGroupBytes) {
+        const U dst = LoadTarget<N, Format>(out, N);
+        const U shaded = shade(dst);
+        I lane;
+        for (int k = 0; k < N; ++k) lane[k] = k;
+        StoreTarget<N, Format>(out, N, lane < count ? shaded : dst);
+    } else {
+        U dst{};
+        if constexpr (NeedDst) dst = LoadTarget<N, Format>(out, count);
+        StoreTarget<N, Format>(out, count, shade(dst));
     }
 }
 
@@ -282,18 +366,36 @@ SPAN_INLINE U PackLanes(U c) {
     if constexpr (Format == kFormat8888) {
         return c | 0xFF000000u;
     } else {
-        const U rb = Div255Fields((c & kFieldMask) * 31u);
+        const U rb = Div255Fields(MulFieldsBy(c & kFieldMask, Splat<U>(31u * 0x10001u)));
         const U g = (c >> 8) & 255u;
         if constexpr (Format == kFormat565)
-            return (rb >> 16) << 11 | Div255(g * 63u) << 5 | (rb & 31u);
+            return (rb >> 16) << 11 | Div255(MulFieldsBy(g, Splat<U>(63u * 0x10001u))) << 5 |
+                   (rb & 31u);
         else
-            return 0x8000u | (rb >> 16) << 10 | Div255(g * 31u) << 5 | (rb & 31u);
+            return 0x8000u | (rb >> 16) << 10 |
+                   Div255(MulFieldsBy(g, Splat<U>(31u * 0x10001u))) << 5 | (rb & 31u);
     }
 }
 
+// Whether the job's alpha test can fail: without a test, or with one that always passes, the
+// routines neither compare nor (unless they blend) read the target.
+SPAN_INLINE bool AlphaTested(const TSpanJob& job) {
+    return (job.PassLess & job.PassEqual & job.PassGreater) != ~0u;
+}
+
+// Runs body(std::true_type) when the job's alpha test can fail, else body(std::false_type).
+template <class Body>
+SPAN_INLINE void WithAlphaTest(const TSpanJob& job, Body&& body) {
+    if (AlphaTested(job))
+        body(std::true_type{});
+    else
+        body(std::false_type{});
+}
+
 // Texture stage 0, the alpha test and the blend for N pixels of the texel lanes and diffuse
-// lanes; dst holds the target pixels as stored, the result is what to store.
-template <int N, int Format, int Tint, bool Blend>
+// lanes; dst holds the target pixels as stored (read only when Tested or Blend), the result is
+// what to store.
+template <int N, int Format, int Tint, bool Blend, bool Tested>
 SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLanes<N>::U texel,
                                              typename TLanes<N>::U diffuse,
                                              typename TLanes<N>::U dst) {
@@ -305,25 +407,31 @@ SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLane
         color = t;
         alpha255 = (t >> 24) * 255u;
     } else {
-        alpha255 = (t >> 24) * (diffuse >> 24);
-        const U r = Div255(((t >> 16) & 255u) * ((diffuse >> 16) & 255u));
-        const U g = Div255(((t >> 8) & 255u) * ((diffuse >> 8) & 255u));
-        const U b = Div255((t & 255u) * (diffuse & 255u));
-        color = Div255(alpha255) << 24 | r << 16 | g << 8 | b;
+        // Texel x diffuse per channel, R with B and A with G in the 16-bit fields.
+        const U rb = MulFields(t & kFieldMask, diffuse & kFieldMask);
+        const U ag = MulFields((t >> 8) & kFieldMask, (diffuse >> 8) & kFieldMask);
+        alpha255 = ag >> 16;
+        color = Div255Fields(ag) << 8 | Div255Fields(rb);
     }
-    const I a = reinterpret_cast<I>(alpha255);
-    const I ref = Splat<I>(static_cast<uint32_t>(job.Ref255));
-    const U pass = (reinterpret_cast<U>(a < ref) & job.PassLess) |
-                   (reinterpret_cast<U>(a == ref) & job.PassEqual) |
-                   (reinterpret_cast<U>(a > ref) & job.PassGreater);
     if constexpr (Blend) {  // SRCALPHA, INVSRCALPHA
         const U d = UnpackLanes<Format>(dst);
-        const U sa = color >> 24, da = 255u - sa;
-        const U rb = Div255Fields((color & kFieldMask) * sa) + Div255Fields((d & kFieldMask) * da);
-        const U g = Div255(((color >> 8) & 255u) * sa) + Div255(((d >> 8) & 255u) * da);
+        const U sa = BothFields(color >> 24), da = 0x00FF00FFu - sa;
+        const U rb = Div255Fields(MulFieldsBy(color & kFieldMask, sa)) +
+                     Div255Fields(MulFieldsBy(d & kFieldMask, da));
+        const U g =
+            Div255(MulFieldsBy((color >> 8) & 255u, sa)) + Div255(MulFieldsBy((d >> 8) & 255u, da));
         color = rb | g << 8;
     }
-    return (PackLanes<Format>(color) & pass) | (dst & ~pass);
+    if constexpr (!Tested) {
+        return PackLanes<Format>(color);
+    } else {
+        const I a = reinterpret_cast<I>(alpha255);
+        const I ref = Splat<I>(static_cast<uint32_t>(job.Ref255));
+        const U pass = (reinterpret_cast<U>(a < ref) & job.PassLess) |
+                       (reinterpret_cast<U>(a == ref) & job.PassEqual) |
+                       (reinterpret_cast<U>(a > ref) & job.PassGreater);
+        return (PackLanes<Format>(color) & pass) | (dst & ~pass);
+    }
 }
 
 template <int N, int Format, bool Linear, int Tint, bool Blend>
@@ -341,20 +449,24 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
     constexpr int32_t kBytes = Format == kFormat8888 ? 4 : 2;
     uint8_t* out = target.At(x0, y);
     const U constantDiffuse = Splat<U>(job.Diffuse);
-    for (int32_t x = x0; x < x1; x += N, out += N * kBytes) {
-        const int32_t count = x1 - x < N ? x1 - x : N;
-        const U texel = SampleLanes<N, Linear>(job, s, t);
-        U diffuse = constantDiffuse;
-        if constexpr (Tint == kTintInterpolated) {
-            diffuse = DiffuseLanes<N>(job, ch);
-            for (auto& c : ch) c.Step();
+    const uint8_t* end = target.Pixels.data() + target.Pixels.size();
+    WithAlphaTest(job, [&](auto tested) {
+        constexpr bool kTested = decltype(tested)::value;
+        for (int32_t x = x0; x < x1; x += N, out += N * kBytes) {
+            const int32_t count = x1 - x < N ? x1 - x : N;
+            const U texel = SampleLanes<N, Linear>(job, s, t);
+            U diffuse = constantDiffuse;
+            if constexpr (Tint == kTintInterpolated) {
+                diffuse = DiffuseLanes<N>(job, ch);
+                for (auto& c : ch) c.Step();
+            }
+            ShadeGroup<N, Format, Blend || kTested>(out, count, end, [&](U dst) {
+                return ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, diffuse, dst);
+            });
+            s.StepWrapped(job.U.PeriodHi);
+            t.StepWrapped(job.V.PeriodHi);
         }
-        const U dst = LoadTarget<N, Format>(out, count);
-        StoreTarget<N, Format>(out, count,
-                               ShadeLanes<N, Format, Tint, Blend>(job, texel, diffuse, dst));
-        s.StepWrapped(job.U.PeriodHi);
-        t.StepWrapped(job.V.PeriodHi);
-    }
+    });
 }
 
 // The rows of an unrotated scaled rectangle: the two texel rows are filtered vertically once per
@@ -369,7 +481,7 @@ void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t c
     uint32_t* rowRb = taps.Scratch;
     uint32_t* rowAg = taps.Scratch + job.TexWidth;
     if constexpr (Linear) {
-        const U wv = Splat<U>(taps.WeightV);
+        const U wv = Splat<U>(taps.WeightV * 0x10001u);
         int32_t c = taps.ColumnMin;
         for (; c + N <= taps.ColumnMax + 1; c += N) {
             U c0, c1, rb, ag;
@@ -386,25 +498,39 @@ void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t c
             rowAg[c] = ((c0 >> 8) & kFieldMask) * w0 + ((c1 >> 8) & kFieldMask) * taps.WeightV;
         }
     }
-    for (int32_t x = 0; x < count; x += N, out += N * kBytes) {
-        const int32_t n = count - x < N ? count - x : N;
-        // The tables are padded to whole groups (zeros: texel column 0, weight 0).
-        I i0, i1;
-        U w;
-        std::memcpy(&i0, taps.Col0 + x, sizeof i0);
-        U texel;
-        if constexpr (Linear) {
-            std::memcpy(&i1, taps.Col1 + x, sizeof i1);
-            std::memcpy(&w, taps.ColW + x, sizeof w);
-            texel = FinishFilter<U, I>(Gather<N>(rowRb, i0), Gather<N>(rowAg, i0),
-                                       Gather<N>(rowRb, i1), Gather<N>(rowAg, i1), w);
-        } else {
-            texel = Gather<N>(taps.Row0, i0) | job.TexelOr;
+    WithAlphaTest(job, [&](auto tested) {
+        constexpr bool kTested = decltype(tested)::value;
+        for (int32_t x = 0; x < count; x += N, out += N * kBytes) {
+            const int32_t n = count - x < N ? count - x : N;
+            // The tables are padded to whole groups (zeros: texel column 0, weight 0).
+            I i0, i1;
+            U w;
+            std::memcpy(&i0, taps.Col0 + x, sizeof i0);
+            U texel;
+            if constexpr (Linear) {
+                std::memcpy(&i1, taps.Col1 + x, sizeof i1);
+                std::memcpy(&w, taps.ColW + x, sizeof w);
+                const int32_t low = WindowLanes<N> ? taps.GroupLow[x / N] : -1;
+                if (low >= 0) {
+                    const I from = Splat<I>(static_cast<uint32_t>(low));
+                    texel = FinishFilter(PickFrom16<N>(rowRb + low, i0 - from),
+                                         PickFrom16<N>(rowAg + low, i0 - from),
+                                         PickFrom16<N>(rowRb + low, i1 - from),
+                                         PickFrom16<N>(rowAg + low, i1 - from), w);
+                } else {
+                    texel = FinishFilter(Gather<N>(rowRb, i0), Gather<N>(rowAg, i0),
+                                         Gather<N>(rowRb, i1), Gather<N>(rowAg, i1), w);
+                }
+            } else {
+                texel = Gather<N>(taps.Row0, i0) | job.TexelOr;
+            }
+            U dst{};
+            if constexpr (Blend || kTested) dst = LoadTarget<N, Format>(out, n);
+            StoreTarget<N, Format>(
+                out, n,
+                ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, constantDiffuse, dst));
         }
-        const U dst = LoadTarget<N, Format>(out, n);
-        StoreTarget<N, Format>(
-            out, n, ShadeLanes<N, Format, Tint, Blend>(job, texel, constantDiffuse, dst));
-    }
+    });
 }
 
 template <int N, int Index>
