@@ -53,14 +53,26 @@ inline TPlaneFrame MakePlaneFrame(double x0, double y0, double x1, double y1, do
     return f;
 }
 
-// The plane through the values a0, a1, a2 at the frame's three vertices.
-inline TPlane MakePlane(const TPlaneFrame& f, double a0, double a1, double a2) {
+// An attribute as an affine function of the pixel centre, in double precision.
+struct TAffine {
+    double C, Dx, Dy;  // value at pixel (0, 0), change per pixel right and down
+
+    double At(int32_t x, int32_t y) const { return C + Dx * x + Dy * y; }
+};
+
+// The affine function through the values a0, a1, a2 at the frame's three vertices.
+inline TAffine MakeAffine(const TPlaneFrame& f, double a0, double a1, double a2) {
     const double e1 = a1 - a0;
     const double e2 = a2 - a0;
     const double dx = (e1 * f.D2y - e2 * f.D1y) * f.InvDet;
     const double dy = (e2 * f.D1x - e1 * f.D2x) * f.InvDet;
-    const double c = a0 - dx * f.X0 - dy * f.Y0;
-    return TPlane{ToPlaneFixed(c), ToPlaneFixed(dx), ToPlaneFixed(dy)};
+    return TAffine{a0 - dx * f.X0 - dy * f.Y0, dx, dy};
+}
+
+// The plane through the values a0, a1, a2 at the frame's three vertices.
+inline TPlane MakePlane(const TPlaneFrame& f, double a0, double a1, double a2) {
+    const TAffine a = MakeAffine(f, a0, a1, a2);
+    return TPlane{ToPlaneFixed(a.C), ToPlaneFixed(a.Dx), ToPlaneFixed(a.Dy)};
 }
 
 // A constant plane.

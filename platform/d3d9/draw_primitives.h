@@ -1,5 +1,17 @@
 #pragma once
 // The triangles of one DrawPrimitiveUP call, drawn into the back buffer.
+//
+// Which path draws what; every path gives the pixels of the general span:
+//   primitive and states                                          path             file
+//   a vertex beyond +-2^21 pixels                                 guarded triangle draw_primitives
+//   fan of two triangles making one convex quad, equal planes     merged quad      draw_primitives
+//     whose snapped corners make an axis-aligned rectangle        rectangle rows   rect_paths
+//     ... texel-exact, untinted texels, blend off                 1:1 texel copy   texel_copy_paths
+//     ... texel-exact, untinted texels, blend on                  1:1 texel blend  texel_copy_paths
+//   no texel read, constant diffuse, blend off or blind to target solid fill       draw_primitives
+//   no texel read, constant diffuse, blend reads the target       solid blend      span_general
+//   anything else                                                 general span     span_general
+// The spans of every primitive are routed in one function, TDrawer::Shade (draw_primitives.cpp).
 #include <cstdint>
 
 #include "platform/d3d9/pipeline.h"

@@ -1,6 +1,11 @@
 #pragma once
 // What a span needs to know about the primitive it belongs to: the pipeline, the texture and the
 // planes of the texel coordinates and of the diffuse colour.
+//
+// A primitive whose vertices differ in RHW is marked Perspective: its texel coordinates and
+// colour channels are interpolated perspective-correctly, attribute x RHW and RHW each affine in
+// screen space and divided per pixel. Only the perspective span draws such primitives; the planes
+// S, T and Channel then hold the affine interpolation, which only the filter choice reads.
 #include <cstdint>
 
 #include "platform/d3d9/attribute_plane.h"
@@ -19,6 +24,12 @@ struct TPrimitiveShading {
     bool ConstantDiffuse = true;
     uint32_t Diffuse = 0xFFFFFFFFu;  // when constant
     TPlane Channel[4];               // A, R, G, B in 8-bit units otherwise
+
+    bool Perspective = false;
+    // With Perspective: RHW, then S, T and the four channels each times RHW. Left unset otherwise.
+    struct {
+        TAffine Rhw, S, T, Channel[4];
+    } Projected;
 
     bool SamePlanes(const TPrimitiveShading& o) const {
         if (Sampled && (!(S == o.S) || !(T == o.T) || Bilinear != o.Bilinear)) return false;

@@ -2,8 +2,9 @@
 // Which pixels a polygon covers. A pixel is covered when its centre, the integer point (x, y),
 // lies inside; a centre exactly on an edge counts for left edges and for top edges (an edge is
 // "top" when it is horizontal with the polygon below it). Vertices are snapped to 1/256 pixel and
-// edges are evaluated exactly in 64-bit integers, for vertices up to kExactRange pixels from the
-// origin. Coverage is clipped to the target before any row is stepped.
+// edges are evaluated exactly: in 64-bit integers for vertices up to kExactRange pixels from the
+// origin, in 128-bit integers up to kWideRange. Coverage is clipped to the target before any row
+// is stepped.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,9 @@ inline constexpr int kSubPixelBits = 8;
 inline constexpr int64_t kSubPixels = 1 << kSubPixelBits;
 // Vertices within +-2^21 pixels keep edge products below 2^62.
 inline constexpr double kExactRange = 2097152.0;
+// Vertices within +-2^52 pixels keep them below 2^123, exact in 128 bits.
+inline constexpr double kWideRange = 4503599627370496.0;
+__extension__ typedef __int128 TWideInt;
 inline constexpr int kMaxPolygon = 8;
 
 struct TSnapped {
@@ -29,9 +33,19 @@ inline int64_t SnapCoordinate(double v) {
     return static_cast<int64_t>((scaled + kRound) - kRound);
 }
 
-inline int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
-    const int64_t q = n / d;
+// v x 256 rounded to nearest, halves to even; v is held within +-kWideRange (NaN gives 0).
+inline int64_t SnapWideCoordinate(double v) {
+    const double held = v < -kWideRange ? -kWideRange : v > kWideRange ? kWideRange : v;
+    return held == held ? static_cast<int64_t>(std::nearbyint(held * kSubPixels)) : 0;
+}
+
+template <class TInt>
+TInt FloorDiv(TInt n, TInt d) {  // d > 0
+    const TInt q = n / d;
     return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+inline int64_t FloorDiv(int64_t n, int64_t d) {
+    return FloorDiv<int64_t>(n, d);
 }
 inline int64_t CeilDiv(int64_t n, int64_t d) {
     return -FloorDiv(-n, d);
@@ -41,6 +55,10 @@ inline int64_t CeilDiv(int64_t n, int64_t d) {
 // clockwise on the screen (y grows downwards).
 inline int64_t DoubledArea(const TSnapped& a, const TSnapped& b, const TSnapped& c) {
     return (b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y);
+}
+// The same for vertices within kWideRange.
+inline TWideInt WideDoubledArea(const TSnapped& a, const TSnapped& b, const TSnapped& c) {
+    return TWideInt{b.X - a.X} * (c.Y - a.Y) - TWideInt{c.X - a.X} * (b.Y - a.Y);
 }
 
 // The covered pixels of an axis-aligned rectangle: columns [X0, X1), rows [Y0, Y1).
@@ -62,44 +80,72 @@ inline TPixelRect RectCoverage(int64_t x0, int64_t y0, int64_t x1, int64_t y1, i
                       clamp(CeilDiv(y1, kSubPixels), height)};
 }
 
+// A polygon vertex in double precision, for clipping.
+struct TClipPoint {
+    double X, Y;
+};
+
+// Sutherland-Hodgman against one axis-aligned half-plane: writes to out the part of the convex
+// polygon in[0..n) where sign x X (sign x Y when useY) <= limit, and returns its vertex count, at
+// most n + 1. A crossing vertex lies exactly on the limit line.
+inline int ClipPolygon(const TClipPoint* in, int n, TClipPoint* out, bool useY, double sign,
+                       double limit) {
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        const TClipPoint& p = in[i];
+        const TClipPoint& q = in[i + 1 == n ? 0 : i + 1];
+        const double pv = sign * (useY ? p.Y : p.X), qv = sign * (useY ? q.Y : q.X);
+        if (pv <= limit) out[k++] = p;
+        if ((pv <= limit) != (qv <= limit)) {
+            const double t = (limit - pv) / (qv - pv);
+            out[k++] = useY ? TClipPoint{p.X + t * (q.X - p.X), sign * limit}
+                            : TClipPoint{sign * limit, p.Y + t * (q.Y - p.Y)};
+        }
+    }
+    return k;
+}
+
 namespace detail {
 
 // The column bound that one slanted edge sets on a row, stepped from row to row without division:
 // Bound is the first covered column (left edges) or the last (right edges), Rem the remainder that
-// keeps the step exact.
+// keeps the step exact. TInt holds the edge function: int64_t within kExactRange, TWideInt within
+// kWideRange.
+template <class TInt>
 struct TEdgeBound {
-    int64_t Bound, Rem, Div, StepBound, StepRem;
+    TInt Bound, Rem, Div, StepBound, StepRem;
     bool Left;
+    static constexpr int kSignShift = static_cast<int>(sizeof(TInt)) * 8 - 1;
 
     // The edge from a to b (in the polygon's clockwise order, b.Y != a.Y) at row y. With E(X, Y) =
     // dx (256 Y - a.Y) - dy (256 X - a.X) positive inside, a centre on a left edge counts (left
     // edges are the ones that go up, dy < 0); with the bias E' = E + 1 there, a centre is inside
     // when E' >= 1.
     void Start(const TSnapped& a, const TSnapped& b, int64_t y) {
-        const int64_t dx = b.X - a.X;
-        const int64_t dy = b.Y - a.Y;
+        const TInt dx = TInt{b.X} - a.X;
+        const TInt dy = TInt{b.Y} - a.Y;
         Left = dy < 0;
-        const int64_t r = dx * (kSubPixels * y - a.Y) + dy * a.X + (Left ? 1 : 0);
-        const int64_t stepY = kSubPixels * dx;  // E' per row
+        const TInt r = dx * (TInt{kSubPixels} * y - a.Y) + dy * a.X + (Left ? 1 : 0);
+        const TInt stepY = kSubPixels * dx;  // E' per row
         if (Left) {
             // X >= ceil((1 - r) / d), d = E' per column; the numerator falls by stepY per row.
-            const int64_t d = -kSubPixels * dy;
-            const int64_t num = 1 - r;
-            const int64_t q = FloorDiv(num, d);
-            const int64_t m = num - q * d;
+            const TInt d = -kSubPixels * dy;
+            const TInt num = 1 - r;
+            const TInt q = FloorDiv<TInt>(num, d);
+            const TInt m = num - q * d;
             Div = d;
             Bound = m == 0 ? q : q + 1;
             Rem = m == 0 ? 0 : d - m;  // Bound x d - num, in [0, d)
-            StepBound = FloorDiv(-stepY, d);
+            StepBound = FloorDiv<TInt>(-stepY, d);
             StepRem = -stepY - StepBound * d;
         } else {
             // X <= floor((r - 1) / d), d = -(E' per column); the numerator grows by stepY.
-            const int64_t d = kSubPixels * dy;
-            const int64_t num = r - 1;
+            const TInt d = kSubPixels * dy;
+            const TInt num = r - 1;
             Div = d;
-            Bound = FloorDiv(num, d);
+            Bound = FloorDiv<TInt>(num, d);
             Rem = num - Bound * d;  // in [0, d)
-            StepBound = FloorDiv(stepY, d);
+            StepBound = FloorDiv<TInt>(stepY, d);
             StepRem = stepY - StepBound * d;
         }
     }
@@ -107,13 +153,13 @@ struct TEdgeBound {
     // One row down. The carry is taken without a branch: it comes irregularly, row by row.
     void StepLeft() {
         Rem -= StepRem;
-        const int64_t borrow = Rem >> 63;  // -1 when Rem fell below 0
+        const TInt borrow = Rem >> kSignShift;  // -1 when Rem fell below 0
         Rem += Div & borrow;
         Bound += StepBound - borrow;
     }
     void StepRight() {
         Rem += StepRem;
-        const int64_t carry = ~((Rem - Div) >> 63);  // -1 when Rem reached Div
+        const TInt carry = ~((Rem - Div) >> kSignShift);  // -1 when Rem reached Div
         Rem -= Div & carry;
         Bound += StepBound - carry;
     }
@@ -121,8 +167,9 @@ struct TEdgeBound {
 
 // Polygons reaching far beyond the target's sides (shadows) meet its columns in fewer rows than
 // their height. The polygon is clipped to the columns in double precision and the rows are
-// narrowed to the clipped part, with a margin of two rows that covers any rounding: only rows
-// that certainly hold no covered pixel are skipped. False when no row is left.
+// narrowed to the clipped part, with a margin that covers any rounding (two rows, more for
+// vertices far beyond kExactRange): only rows that certainly hold no covered pixel are skipped.
+// False when no row is left.
 inline bool NarrowRowsToColumns(const TSnapped* v, int n, int32_t width, int64_t* yFirst,
                                 int64_t* yLast) {
     const double lo = -static_cast<double>(kSubPixels),
@@ -131,35 +178,25 @@ inline bool NarrowRowsToColumns(const TSnapped* v, int n, int32_t width, int64_t
     for (int i = 0; i < n && inside; ++i) inside = v[i].X >= lo && v[i].X <= hi;
     if (inside) return true;
 
-    struct TPoint {
-        double X, Y;
-    };
-    TPoint a[kMaxPolygon + 2], b[kMaxPolygon + 2];
+    TClipPoint a[kMaxPolygon + 2], b[kMaxPolygon + 2];
     for (int i = 0; i < n; ++i) a[i] = {static_cast<double>(v[i].X), static_cast<double>(v[i].Y)};
-    // Keeps the part with sign * x <= limit.
-    const auto clip = [](const TPoint* in, int count, TPoint* out, double sign, double limit) {
-        int k = 0;
-        for (int i = 0; i < count; ++i) {
-            const TPoint& p = in[i];
-            const TPoint& q = in[i + 1 == count ? 0 : i + 1];
-            const double pv = sign * p.X, qv = sign * q.X;
-            if (pv <= limit) out[k++] = p;
-            if ((pv <= limit) != (qv <= limit))
-                out[k++] = TPoint{sign * limit, p.Y + (limit - pv) / (qv - pv) * (q.Y - p.Y)};
-        }
-        return k;
-    };
-    int m = clip(a, n, b, 1.0, hi);
-    m = clip(b, m, a, -1.0, -lo);
+    int m = ClipPolygon(a, n, b, false, 1.0, hi);
+    m = ClipPolygon(b, m, a, false, -1.0, -lo);
     if (m == 0) return false;
+    double extent = 0;
+    for (int i = 0; i < n; ++i)
+        extent = std::max({extent, std::fabs(static_cast<double>(v[i].X)),
+                           std::fabs(static_cast<double>(v[i].Y))});
     double minY = a[0].Y, maxY = a[0].Y;
     for (int i = 1; i < m; ++i) {
         minY = std::min(minY, a[i].Y);
         maxY = std::max(maxY, a[i].Y);
     }
     const double scale = 1.0 / static_cast<double>(kSubPixels);
-    *yFirst = std::max<int64_t>(*yFirst, static_cast<int64_t>(std::floor(minY * scale)) - 2);
-    *yLast = std::min<int64_t>(*yLast, static_cast<int64_t>(std::ceil(maxY * scale)) + 2);
+    // The rounding error stays below extent x 2^-50 units; the margin takes 2^6 times that.
+    const int64_t margin = 2 + static_cast<int64_t>(extent * 0x1p-44 * scale);
+    *yFirst = std::max<int64_t>(*yFirst, static_cast<int64_t>(std::floor(minY * scale)) - margin);
+    *yLast = std::min<int64_t>(*yLast, static_cast<int64_t>(std::ceil(maxY * scale)) + margin);
     return *yFirst <= *yLast;
 }
 
@@ -167,7 +204,8 @@ inline bool NarrowRowsToColumns(const TSnapped* v, int n, int32_t width, int64_t
 
 // Calls emit(y, x0, x1) for every row y of the target, top to bottom, in which the convex polygon
 // v[0..n) covers the columns [x0, x1) (clipped to the target, never empty). The polygon must run
-// clockwise on the screen, n <= kMaxPolygon, with no two neighbouring vertices equal.
+// clockwise on the screen, n <= kMaxPolygon, with no two neighbouring vertices equal, and within
+// kExactRange (TInt int64_t) or kWideRange (TInt TWideInt).
 //
 // On any row of a convex polygon the binding edges are the one left edge and the one right edge
 // that span the row (the other edges' lines lie outside it there), so the rows are walked down the
@@ -175,7 +213,7 @@ inline bool NarrowRowsToColumns(const TSnapped* v, int n, int32_t width, int64_t
 // Horizontal edges bound no column: a top edge lets its own row in through the edges that meet
 // it, and no row at the bottom-most y is ever covered (its centres lie on a right or a bottom
 // edge), so rows end before it.
-template <class Emit>
+template <class TInt = int64_t, class Emit>
 void RasterizeConvex(const TSnapped* v, int n, int32_t width, int32_t height, Emit&& emit) {
     int top = 0, bottom = 0;
     for (int i = 1; i < n; ++i) {
@@ -192,7 +230,7 @@ void RasterizeConvex(const TSnapped* v, int n, int32_t width, int32_t height, Em
     // Each chain's current edge runs from vertex *At down to vertex *Next.
     int leftAt = top, leftNext = before(top);
     int rightAt = top, rightNext = after(top);
-    detail::TEdgeBound left{}, right{};
+    detail::TEdgeBound<TInt> left{}, right{};
     const int64_t maxColumn = width - 1;
     bool leftLive = false, rightLive = false;  // the edge's stepper stands at row y
 
@@ -220,8 +258,8 @@ void RasterizeConvex(const TSnapped* v, int n, int32_t width, int32_t height, Em
         const int64_t segmentEnd =
             std::min(yLast, FloorDiv(std::min(v[leftNext].Y, v[rightNext].Y), kSubPixels));
         for (; y <= segmentEnd; ++y) {
-            const int64_t x0 = std::max<int64_t>(0, left.Bound);
-            const int64_t x1 = std::min(maxColumn, right.Bound);
+            const int64_t x0 = static_cast<int64_t>(std::max<TInt>(0, left.Bound));
+            const int64_t x1 = static_cast<int64_t>(std::min<TInt>(maxColumn, right.Bound));
             if (x0 <= x1)
                 emit(static_cast<int32_t>(y), static_cast<int32_t>(x0),
                      static_cast<int32_t>(x1 + 1));

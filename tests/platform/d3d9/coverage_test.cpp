@@ -213,6 +213,52 @@ TEST_P(CoverageTest, QuadsReachingAMillionPixelsClipExactly) {
     }
 }
 
+TEST_P(OverlapTest, EdgesToVerticesMillionsOfPixelsAwayKeepTheTopLeftRule) {
+    // Quads split on a diagonal that runs from near the target to a corner millions of pixels
+    // away, through many pixel centres exactly: each centre on it goes to one triangle alone.
+    struct Case {
+        std::pair<float, float> near, far, side1, side2;  // fan: near, side1, far, side2
+    };
+    const Case cases[] = {
+        {{2, 2}, {3000002, 1000002}, {3000002, -5}, {-3000000, 3000000}},        // slope 1/3
+        {{-5, 40}, {6999995, -1999960}, {-3000000, -3000000}, {7000002, 9000}},  // slope -2/7
+        {{60, -3}, {-2999940, 2999997}, {-3000000, -3}, {64, 3000000}},          // slope -1
+        {{5, 1}, {3000005, 7000001}, {3000005, 1}, {5, 7000001}},                // slope 7/3
+        {{1, 3}, {7000001, 3000003}, {7000001, 3}, {1, 3000003}},                // slope 3/7
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "diagonal to " << c.far.first << "," << c.far.second);
+        const std::vector<std::pair<float, float>> first = {c.near, c.side1, c.far};
+        const std::vector<std::pair<float, float>> second = {c.near, c.far, c.side2};
+        const std::vector<TSubPixelPoint> t1 = Snapped(first), t2 = Snapped(second);
+        // The diagonal passes through centres inside the target.
+        const TSubPixelPoint a = SnapPoint(c.near.first, c.near.second);
+        const TSubPixelPoint b = SnapPoint(c.far.first, c.far.second);
+        int onDiagonal = 0;
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+                onDiagonal += (b.X - a.X) * (y * 256 - a.Y) == (b.Y - a.Y) * (x * 256 - a.X);
+        ASSERT_GT(onDiagonal, 5);
+
+        // Each triangle alone, then the two as one fan: every centre is drawn exactly as often as
+        // the per-pixel check says, never by both triangles.
+        for (const auto* tri : {&first, &second}) {
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+            ASSERT_EQ(d.FillFan(Polygon(*tri, kOne)), D3D_OK);
+            ExpectEachPixelOnce(Snapped(*tri));
+        }
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        ASSERT_EQ(d.FillFan(Polygon({c.near, c.side1, c.far, c.side2}, kOne)), D3D_OK);
+        const TSoftwareBackBuffer bb = d.BackBuffer();
+        for (int32_t y = 0; y < bb.Height; ++y)
+            for (int32_t x = 0; x < bb.Width; ++x) {
+                const uint32_t n = CentreCovered(t1, x, y) + CentreCovered(t2, x, y);
+                ASSERT_LE(n, 1u) << "a centre inside both triangles: " << x << "," << y;
+                ASSERT_EQ(bb.Raw(x, y) & 0xFF, n) << "pixel " << x << "," << y;
+            }
+    }
+}
+
 TEST_P(CoverageTest, CoordinatesBeyondTheExactRangeStillDraw) {
     // Far beyond +-2^21 pixels the triangle is clipped before snapping; on the target it still
     // covers every pixel when it covers the whole target.

@@ -2,6 +2,8 @@
 // test, blending, and the rounding of 16-bit back buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -260,6 +262,124 @@ TEST(SoftwareStageTest, GouraudColoursAreInterpolatedAtPixelCentres) {
               D3D_OK);
     for (int x = 0; x < 256; ++x)
         ASSERT_EQ(Ch(d.Argb(x, 1), 16), RoundDiv(static_cast<uint64_t>(2 * x + 1) * 255, 512)) << x;
+}
+
+// The value at (x, y) of the attribute that is a0, a1, a2 at the three points, by barycentric
+// weights in double precision.
+double Barycentric(const TXyzrhwColor v[3], double a0, double a1, double a2, double x, double y) {
+    const auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+    const double x0 = v[0].X, y0 = v[0].Y, x1 = v[1].X, y1 = v[1].Y, x2 = v[2].X, y2 = v[2].Y;
+    const double area = cross(x1 - x0, y1 - y0, x2 - x0, y2 - y0);
+    const double w1 = cross(x - x0, y - y0, x2 - x0, y2 - y0) / area;
+    const double w2 = cross(x1 - x0, y1 - y0, x - x0, y - y0) / area;
+    return a0 * (1 - w1 - w2) + a1 * w1 + a2 * w2;
+}
+
+TEST(SoftwareStageTest, ThinTrianglesInterpolateFromThePositionsAsGiven) {
+    // Long slivers off the 1/256 grid whose colour changes by up to 255 across a pixel or two:
+    // snapping moves a corner by up to 1/512 pixel, which would tilt the colour plane visibly.
+    struct Case {
+        TXyzrhwColor v[3];
+    };
+    const Case cases[] = {
+        {{{1.3017f, 2.0009f, 0, 1, 0xFF000000u},
+          {62.7013f, 30.4987f, 0, 1, 0xFFFF8000u},
+          {1.6031f, 2.8993f, 0, 1, 0xFFFFFFFFu}}},
+        {{{60.1f, 0.3f, 0, 1, 0xFF00FF00u},
+          {0.2f, 40.6f, 0, 1, 0xFFFF0000u},
+          {60.1019f, 1.1027f, 0, 1, 0xFF0000FFu}}},
+        {{{3.33f, 47.1f, 0, 1, 0xFF10E020u},
+          {3.7001f, 0.4f, 0, 1, 0xFFE01020u},
+          {4.9003f, 0.41f, 0, 1, 0xFF2020E0u}}},
+    };
+    for (bool fast : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "from " << c.v[0].X << "," << c.v[0].Y
+                                            << (fast ? " fast" : " general"));
+            TTestDevice d(D3DFMT_X8R8G8B8, 64, 48);
+            d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            SetSoftwareFastPaths(d.Get(), fast);
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+            d->SetFVF(kFvfColor);
+            ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, c.v, sizeof(TXyzrhwColor)), D3D_OK);
+            const std::vector<TSubPixelPoint> snapped = {SnapPoint(c.v[0].X, c.v[0].Y),
+                                                         SnapPoint(c.v[1].X, c.v[1].Y),
+                                                         SnapPoint(c.v[2].X, c.v[2].Y)};
+            int covered = 0;
+            for (int32_t y = 0; y < 48; ++y)
+                for (int32_t x = 0; x < 64; ++x) {
+                    if (!CentreCovered(snapped, x, y)) continue;
+                    ++covered;
+                    for (int shift : {16, 8, 0}) {
+                        const double want =
+                            Barycentric(c.v, Ch(c.v[0].Color, shift), Ch(c.v[1].Color, shift),
+                                        Ch(c.v[2].Color, shift), x, y);
+                        const double clamped = std::clamp(want, 0.0, 255.0);
+                        // One step either way where the exact value lies near a halfway point.
+                        ASSERT_NEAR(Ch(d.Argb(x, y), shift), clamped, 0.5 + 1e-6)
+                            << "pixel " << x << "," << y << " channel " << shift;
+                    }
+                }
+            EXPECT_GT(covered, 20);
+        }
+}
+
+TEST(SoftwareStageTest, DifferingRhwsInterpolatePerspectiveCorrectly) {
+    // A quad across the whole target: the left corners have RHW w0, colour red 0 and u = 0; the
+    // right ones RHW w1, red 255 and u = 1. At the fraction f of the way across, an attribute is
+    // ((1 - f) a0 w0 + f a1 w1) / ((1 - f) w0 + f w1): linear when w0 = w1, and for w1 = w0 / 3
+    // the screen midpoint gets a quarter of the way.
+    constexpr int32_t kW = 64;
+    std::vector<uint32_t> texels(kW);
+    for (int i = 0; i < kW; ++i) texels[static_cast<size_t>(i)] = 0xFF000000u | (4u * i) << 8;
+    struct Case {
+        float w0, w1;
+    };
+    for (const Case& c : {Case{1, 1}, Case{0.5f, 0.5f}, Case{1, 1.0f / 3}, Case{0.2f, 1}})
+        for (bool fast : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "rhw " << c.w0 << ", " << c.w1 << (fast ? " fast" : " general"));
+            TTestDevice d(D3DFMT_X8R8G8B8, kW, 4);
+            d.SetLibraryStates();
+            SetSoftwareFastPaths(d.Get(), fast);
+            d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+            d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+            d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_ADD);  // texel green + vertex red
+            ComRef<IDirect3DTexture9> tex = d.MakeTexture(kW, 1, texels);
+            d->SetTexture(0, tex.Get());
+            const float l = -0.5f, r = kW - 0.5f;
+            ASSERT_EQ(d.TexFan({{l, -0.5f, 0, c.w0, 0xFF000000u, 0, 0},
+                                {r, -0.5f, 0, c.w1, 0xFFFF0000u, 1, 0},
+                                {r, 3.5f, 0, c.w1, 0xFFFF0000u, 1, 1},
+                                {l, 3.5f, 0, c.w0, 0xFF000000u, 0, 1}}),
+                      D3D_OK);
+            const auto along = [&](double f, double a0, double a1) {
+                return ((1 - f) * a0 * c.w0 + f * a1 * c.w1) / ((1 - f) * c.w0 + f * c.w1);
+            };
+            int checked = 0;
+            for (int32_t y = 0; y < 4; ++y)
+                for (int32_t x = 0; x < kW; ++x) {
+                    const double f = (x + 0.5) / kW;
+                    const double red = along(f, 0, 255);
+                    // Texel coordinate s = u x 64 - 0.5; point sampling takes the nearest texel.
+                    const double s = along(f, 0, 1) * kW - 0.5;
+                    const double nearest = std::floor(s + 0.5);
+                    const double redFraction = red - std::floor(red);
+                    if (std::fabs(s + 0.5 - std::round(s + 0.5)) < 0.01 ||
+                        std::fabs(redFraction - 0.5) < 0.01)
+                        continue;  // too close to a rounding boundary to call
+                    ++checked;
+                    const uint32_t px = d.Argb(x, y);
+                    ASSERT_EQ(Ch(px, 16), static_cast<uint32_t>(std::lround(red))) << x << "," << y;
+                    ASSERT_EQ(Ch(px, 8), 4 * static_cast<uint32_t>(std::clamp(nearest, 0.0, 63.0)))
+                        << x << "," << y;
+                }
+            EXPECT_GT(checked, 3 * kW);
+            if (c.w0 == 1 && c.w1 < 1) {
+                // The midpoint of the screen, between pixels 31 and 32, holds a quarter of red.
+                EXPECT_NEAR((Ch(d.Argb(31, 0), 16) + Ch(d.Argb(32, 0), 16)) / 2.0, 255 * 0.25, 1.5);
+            }
+        }
 }
 
 TEST(SoftwareStageTest, FlatShadingTakesEachFanTrianglesFirstVertex) {
