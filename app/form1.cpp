@@ -10,7 +10,7 @@ namespace {
 
 // The form's stored design settings.
 const TFormSettings Form1Settings{
-    .Caption = "Form1", .Left = 436, .Top = 308, .Width = 319, .Height = 200};
+    .Caption = "Maze", .Left = 436, .Top = 308, .Width = 319, .Height = 200};
 constexpr uint32_t Timer1Interval = 10;  // milliseconds
 
 constexpr int32_t ScreenWidth = 640;

@@ -8,7 +8,6 @@
 #include <iostream>
 #include <string>
 
-#include "platform/forms/message_loop.h"
 #include "platform/windows/window_error.h"
 
 namespace {
@@ -66,8 +65,7 @@ void TApplication::Run() {
         std::fflush(stderr);
         std::_Exit(1);
     }
-    TMessageLoop& loop = TMessageLoop::Instance();
-    while (!terminated_) loop.HandleMessage();
+    while (!terminated_) loop_.HandleMessage();
     DestroyForms();
     report_.Flush();
     // The application owns SDL: all of it goes, the helpers it started on its own included.
@@ -75,7 +73,14 @@ void TApplication::Run() {
     initialized_ = false;
 }
 
-void TApplication::ProcessMessages() { TMessageLoop::Instance().ProcessMessages(); }
+void TApplication::ProcessMessages() { loop_.ProcessMessages(); }
+
+TApplication& TApplication::Of(TComponent* Component) {
+    TComponent* root = Component;
+    while (root != nullptr && root->GetOwner() != nullptr) root = root->GetOwner();
+    if (auto* application = dynamic_cast<TApplication*>(root)) return *application;
+    return TheApplication();
+}
 
 void TApplication::HandleException(TObject* /*Sender*/) {
     report_.Report(MessageOf(std::current_exception()));

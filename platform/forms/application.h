@@ -8,6 +8,7 @@
 #include "platform/forms/component.h"
 #include "platform/forms/error_report.h"
 #include "platform/forms/form.h"
+#include "platform/forms/message_loop.h"
 
 class TApplication : public TComponent {
 public:
@@ -37,6 +38,12 @@ public:
     // Handles the events and timer ticks that are due, without waiting.
     void ProcessMessages();
 
+    // The loop this application runs; its timers tick in it.
+    TMessageLoop& MessageLoop() { return loop_; }
+    // The application that Component belongs to: the root of its owners when that is an
+    // application, the program's one instance otherwise.
+    static TApplication& Of(TComponent* Component);
+
     TForm* MainForm() const { return mainForm_; }
     const std::vector<TForm*>& Forms() const { return forms_; }
 
@@ -56,6 +63,7 @@ private:
     bool terminated_ = false;
     bool initialized_ = false;
     TErrorReport report_;
+    TMessageLoop loop_{*this};
 };
 
 extern TApplication* const Application;

@@ -2,7 +2,6 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/form_window.h"
-#include "platform/windows/sdl_window.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ HWND TForm::Handle() {
 
 void TForm::SetCaption(const std::string& Caption) {
     caption_ = Caption;
-    if (auto* onDisplay = dynamic_cast<TSdlWindow*>(window_.get())) onDisplay->SetCaption(Caption);
+    if (window_ != nullptr) window_->SetCaption(Caption);
 }
 
 void TForm::SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
@@ -39,13 +38,13 @@ void TForm::SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height) 
 void TForm::Show() {
     HWND window = Handle();
     if (visible_) return;
-    if (auto* onDisplay = dynamic_cast<TSdlWindow*>(window)) onDisplay->Show();
+    window->Show();
     visible_ = true;
     Raise(OnShow);
 }
 
 void TForm::Hide() {
-    if (auto* onDisplay = dynamic_cast<TSdlWindow*>(window_.get())) onDisplay->Hide();
+    if (window_ != nullptr) window_->Hide();
     visible_ = false;
 }
 

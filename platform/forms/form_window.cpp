@@ -14,7 +14,12 @@ TFormWindowMaker& InstalledMaker() {
 }  // namespace
 
 std::unique_ptr<TWindow> MakeFormWindow(const std::string& Caption, RECT Bounds) {
-    if (InstalledMaker()) return InstalledMaker()(Caption, Bounds);
+    if (InstalledMaker()) {
+        std::unique_ptr<TWindow> window = InstalledMaker()(Caption, Bounds);
+        // Whatever the maker made, it carries the form's caption.
+        if (window != nullptr) window->SetCaption(Caption);
+        return window;
+    }
     return std::make_unique<TSdlWindow>(Caption, Bounds);
 }
 

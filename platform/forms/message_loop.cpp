@@ -22,21 +22,22 @@ TShiftState ShiftOf(uint16_t mod) {
     return shift;
 }
 
-// The form whose window on the display has this id; the main form for events of no window.
-TForm* FormOfWindow(uint32_t windowId) {
-    for (TForm* form : Application->Forms()) {
+}  // namespace
+
+TForm* TMessageLoop::FormOfWindow(uint32_t windowId) const {
+    for (TForm* form : application_.Forms()) {
         if (!form->HandleAllocated()) continue;
         if (auto* window = dynamic_cast<TSdlWindow*>(form->Handle())) {
             if (window->Id() == windowId) return form;
         }
     }
-    return Application->MainForm();
+    return application_.MainForm();
 }
 
-void Dispatch(const SDL_Event& event) {
+void TMessageLoop::Dispatch(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            if (TForm* main = Application->MainForm()) main->Close();
+            if (TForm* main = application_.MainForm()) main->Close();
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -61,13 +62,6 @@ void Dispatch(const SDL_Event& event) {
         default:
             break;
     }
-}
-
-}  // namespace
-
-TMessageLoop& TMessageLoop::Instance() {
-    static TMessageLoop loop;
-    return loop;
 }
 
 uint64_t TMessageLoop::Now() {
@@ -105,7 +99,7 @@ void TMessageLoop::FireDueTimers() {
     // A handler may make or destroy timers: walk a copy and skip the ones gone meanwhile.
     const std::vector<TTimer*> snapshot = timers_;
     for (TTimer* timer : snapshot) {
-        if (Application->Terminated()) return;
+        if (application_.Terminated()) return;
         if (std::find(timers_.begin(), timers_.end(), timer) == timers_.end()) continue;
         if (!timer->running_) continue;
         const uint64_t now = Now();
@@ -117,7 +111,7 @@ void TMessageLoop::FireDueTimers() {
 
 void TMessageLoop::DispatchPendingEvents() {
     SDL_Event event;
-    while (!Application->Terminated() && SDL_PollEvent(&event)) Dispatch(event);
+    while (!application_.Terminated() && SDL_PollEvent(&event)) Dispatch(event);
 }
 
 void TMessageLoop::HandleMessage() {
@@ -134,10 +128,10 @@ void TMessageLoop::HandleMessage() {
     }
     if (got) Dispatch(event);
     DispatchPendingEvents();
-    if (!Application->Terminated()) FireDueTimers();
+    if (!application_.Terminated()) FireDueTimers();
 }
 
 void TMessageLoop::ProcessMessages() {
     DispatchPendingEvents();
-    if (!Application->Terminated()) FireDueTimers();
+    if (!application_.Terminated()) FireDueTimers();
 }

@@ -1,15 +1,21 @@
 #pragma once
-// The one message loop of the user-interface thread: events of the display (keys, closing a
-// window) and the ticks of the timers, handled one at a time.
+// The message loop of the user-interface thread: events of the display (keys, closing a window)
+// and the ticks of the timers, handled one at a time. The application owns it and hands it to the
+// timers, which register themselves with it for as long as they live.
 #include <cstdint>
 #include <vector>
 
+class TApplication;
 class TTimer;
 class TForm;
 
 class TMessageLoop {
 public:
-    static TMessageLoop& Instance();
+    explicit TMessageLoop(TApplication& Owner) : application_(Owner) {}
+    TMessageLoop(const TMessageLoop&) = delete;
+    TMessageLoop& operator=(const TMessageLoop&) = delete;
+
+    TApplication& Application() const { return application_; }
 
     void AddTimer(TTimer* Timer);
     void RemoveTimer(TTimer* Timer);
@@ -24,12 +30,15 @@ public:
     static uint64_t Now();
 
 private:
-    TMessageLoop() = default;
     // Starts or stops timers whose settings changed; returns the earliest due time, or 0 when no
     // timer runs.
     uint64_t ArmTimers(uint64_t now);
     void FireDueTimers();
     void DispatchPendingEvents();
+    void Dispatch(const union SDL_Event& event);
+    // The form whose window on the display has this id; the main form for events of no window.
+    TForm* FormOfWindow(uint32_t windowId) const;
 
+    TApplication& application_;
     std::vector<TTimer*> timers_;
 };

@@ -3,15 +3,18 @@
 #include "platform/forms/application.h"
 #include "platform/forms/message_loop.h"
 
-TTimer::TTimer(TComponent* Owner) : TComponent(Owner) { TMessageLoop::Instance().AddTimer(this); }
+TTimer::TTimer(TComponent* Owner)
+    : TComponent(Owner), loop_(TApplication::Of(Owner).MessageLoop()) {
+    loop_.AddTimer(this);
+}
 
-TTimer::~TTimer() { TMessageLoop::Instance().RemoveTimer(this); }
+TTimer::~TTimer() { loop_.RemoveTimer(this); }
 
 void TTimer::Tick() {
     if (!OnTimer) return;
     try {
         OnTimer(this);
     } catch (...) {
-        Application->HandleException(this);
+        loop_.Application().HandleException(this);
     }
 }

@@ -7,8 +7,11 @@
 #include "platform/forms/component.h"
 #include "platform/forms/events.h"
 
+class TMessageLoop;
+
 class TTimer : public TComponent {
 public:
+    // The timer runs in the message loop of the application that Owner belongs to.
     explicit TTimer(TComponent* Owner);
     ~TTimer() override;
 
@@ -23,6 +26,7 @@ public:
 
 private:
     friend class TMessageLoop;
+    TMessageLoop& loop_;
     // The loop's bookkeeping: the settings the current period was started with, and when it ends.
     bool running_ = false;
     uint32_t runningInterval_ = 0;

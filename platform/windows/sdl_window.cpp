@@ -67,6 +67,7 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, bool& vsync) {
 
 TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
     : TWindow(bounds, style) {
+    TWindow::SetCaption(caption);
     ChooseVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailToOpen();
     const RECT client = ClientBounds();
@@ -93,11 +94,18 @@ TSdlWindow::~TSdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void TSdlWindow::Show() { SDL_ShowWindow(window_); }
+void TSdlWindow::Show() {
+    TWindow::Show();
+    SDL_ShowWindow(window_);
+}
 
-void TSdlWindow::Hide() { SDL_HideWindow(window_); }
+void TSdlWindow::Hide() {
+    TWindow::Hide();
+    SDL_HideWindow(window_);
+}
 
 void TSdlWindow::SetCaption(const std::string& caption) {
+    TWindow::SetCaption(caption);
     SDL_SetWindowTitle(window_, caption.c_str());
 }
 

@@ -20,9 +20,9 @@ public:
     TSdlWindow(const std::string& caption, RECT bounds, DWORD style = WS_OVERLAPPEDWINDOW);
     ~TSdlWindow() override;
 
-    void Show();
-    void Hide();
-    void SetCaption(const std::string& caption);
+    void Show() override;
+    void Hide() override;
+    void SetCaption(const std::string& caption) override;
 
     void SetBounds(RECT bounds) override;
     void SetFullScreen(bool on) override;

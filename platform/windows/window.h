@@ -3,6 +3,7 @@
 // the last frame presented to it, which is what tests look at. The SDL window derives from it and
 // puts both on the screen.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/windows/win_types.h"
@@ -54,6 +55,14 @@ public:
     HMENU Menu() const { return menu_; }
     void SetMenu(HMENU menu) { menu_ = menu; }
 
+    // The title; a window on a display shows it in its frame.
+    virtual void SetCaption(const std::string& caption) { caption_ = caption; }
+    const std::string& Caption() const { return caption_; }
+    // A window on a display appears and disappears; this one only keeps the flag.
+    virtual void Show() { visible_ = true; }
+    virtual void Hide() { visible_ = false; }
+    bool Visible() const { return visible_; }
+
     // Moves and sizes the outer rectangle; a window on a display follows.
     virtual void SetBounds(RECT bounds) { bounds_ = bounds; }
 
@@ -77,6 +86,8 @@ private:
     RECT bounds_;
     DWORD style_;
     HMENU menu_;
+    std::string caption_;
+    bool visible_ = false;
     bool fullScreen_ = false;
     TFrame lastFrame_;
     int64_t presentCount_ = 0;

@@ -51,14 +51,17 @@ protected:
 
 TEST_F(MainForm, HasItsStoredSettings) {
     EXPECT_EQ(Application->MainForm(), Form1);
-    EXPECT_EQ(Form1->Caption(), "Form1");
+    EXPECT_EQ(Form1->Caption(), "Maze");
     EXPECT_EQ(Form1->Left(), 436);
     EXPECT_EQ(Form1->Top(), 308);
     EXPECT_EQ(Form1->Width(), 319);
     EXPECT_EQ(Form1->Height(), 200);
     EXPECT_EQ(Form1->Timer1->Interval, 10u);
     EXPECT_TRUE(Form1->Timer1->Enabled);
-    Form1->OnShow = [](TObject*) { ReleaseEsc(); };
+    Form1->OnShow = [](TObject*) {
+        EXPECT_EQ(Form1->Handle()->Caption(), "Maze") << "the window's title";
+        ReleaseEsc();
+    };
     Application->Run();
 }
 

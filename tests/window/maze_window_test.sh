@@ -39,11 +39,11 @@ hold() {  # hold <key> <seconds>
     sleep "$2"
     xdotool keyup "$1"
 }
-# Starts the program and waits for its window ("Form1") to show, the pointer over it.
+# Starts the program and waits for its window ("Maze") to show, the pointer over it.
 start() {
     (cd "$work" && exec "$maze") 2>"$work/stderr" &
     pid=$!
-    timeout 10 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null ||
+    timeout 10 xdotool search --sync --onlyvisible --name '^Maze$' >/dev/null ||
         fail "no window within 10 s"
     xdotool mousemove 320 240
 }

@@ -99,10 +99,20 @@ TEST_F(Application_, FormGetsItsStoredPlaceAndAWindowThere) {
         EXPECT_EQ(TestForm->Handle()->Bounds(), (RECT{10, 20, 310, 220}));
         TestForm->SetBounds(5, 6, 100, 50);
         EXPECT_EQ(TestForm->Handle()->Bounds(), (RECT{5, 6, 105, 56}));
+        // Caption and visibility reach the window whatever kind of window it is.
+        EXPECT_EQ(TestForm->Handle()->Caption(), "Test");
+        EXPECT_TRUE(TestForm->Handle()->Visible());
+        TestForm->SetCaption("Renamed");
+        EXPECT_EQ(TestForm->Handle()->Caption(), "Renamed");
+        TestForm->Hide();
+        EXPECT_FALSE(TestForm->Handle()->Visible());
+        EXPECT_FALSE(TestForm->Visible());
+        TestForm->Show();
+        EXPECT_TRUE(TestForm->Handle()->Visible());
         TestForm->Close();
     };
     Application->Run();
-    EXPECT_EQ(Log, (std::vector<std::string>{"show", "destroy"}));
+    EXPECT_EQ(Log, (std::vector<std::string>{"show", "show", "destroy"}));
 }
 
 TEST_F(Application_, ErrorsEscapingHandlersAreReportedOnceEachAndTheLoopGoesOn) {
