@@ -4,6 +4,8 @@
 
 # The options every layer is compiled with.
 macro(maze_web_options)
+    # What the toolchain's C++ library lacks, made up for in every source.
+    add_compile_options(-include ${PROJECT_SOURCE_DIR}/platform/web/libcxx_compat.h)
     # Errors travel as C++ exceptions, as on the desktop.
     add_compile_options(-fexceptions)
     add_link_options(-fexceptions)
@@ -23,10 +25,9 @@ function(maze_web_page target folder tiles)
         "SHELL:--embed-file ${tiles}@/tiles.bmp"
         -sENVIRONMENT=web
         -sALLOW_MEMORY_GROWTH=1)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${tiles} ${maze_web_page_template})
-    add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy ${maze_web_page_template} ${folder}/index.html
-        VERBATIM)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${tiles})
+    # Copied again whenever the page changes (the configure step watches it).
+    configure_file(${maze_web_page_template} ${folder}/index.html COPYONLY)
 endfunction()
 
 # The program's page in the build folder, and the same program with a tile sheet cut short after

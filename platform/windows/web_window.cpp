@@ -1,6 +1,6 @@
 #include "platform/windows/web_window.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 #include "platform/windows/frame_rgba.h"
 
