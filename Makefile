@@ -6,7 +6,7 @@ FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 30
 CMAKE_GEN   := -G Ninja
 
-.PHONY: all deps build game run test test-normal test-asan fuzz-build fuzz bench tiles clean
+.PHONY: all deps build game run test test-normal test-asan fuzz-build fuzz bench tiles sprites clean
 
 all: build
 
@@ -55,6 +55,18 @@ bench: build
 
 tiles: build
 	$(BUILD)/assets/make_tiles assets/tiles.bmp
+
+# The sprite show as an outside program builds it: the library installed to a prefix in the build
+# folder, the show configured against that copy (find_package), built and started.
+SPRITES_PREFIX := $(abspath $(BUILD))/maze2d-install
+SPRITES_BUILD  := $(BUILD)/sprites-outside
+sprites: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target maze2d_libraries -j $(JOBS)
+	cmake --install $(BUILD) --prefix $(SPRITES_PREFIX)
+	cmake -S examples/sprites -B $(SPRITES_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_PREFIX_PATH=$(SPRITES_PREFIX)
+	cmake --build $(SPRITES_BUILD) -j $(JOBS)
+	$(SPRITES_BUILD)/sprites
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

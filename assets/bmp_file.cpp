@@ -16,12 +16,12 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeBmp24(const TRgbImage& Image) {
+std::vector<uint8_t> EncodeBmp32(const TRgbaImage& Image) {
     const uint32_t width = static_cast<uint32_t>(Image.Width());
     const uint32_t height = static_cast<uint32_t>(Image.Height());
-    const uint32_t rowBytes = (width * 3 + 3) / 4 * 4;
-    const uint32_t pixelOffset = 14 + 40;
-    const uint32_t imageBytes = rowBytes * height;
+    const uint32_t infoSize = 108;
+    const uint32_t pixelOffset = 14 + infoSize;
+    const uint32_t imageBytes = width * 4 * height;  // rows of whole 32-bit words need no padding
 
     std::vector<uint8_t> out;
     out.reserve(pixelOffset + imageBytes);
@@ -31,26 +31,32 @@ std::vector<uint8_t> EncodeBmp24(const TRgbImage& Image) {
     Put32(out, pixelOffset + imageBytes);
     Put32(out, 0);
     Put32(out, pixelOffset);
-    // Info header: positive height, rows stored bottom-up, no compression.
-    Put32(out, 40);
+    // Info header: positive height, rows stored bottom-up, pixels described by bit masks.
+    Put32(out, infoSize);
     Put32(out, width);
     Put32(out, height);
     Put16(out, 1);   // planes
-    Put16(out, 24);  // bits per pixel
-    Put32(out, 0);   // BI_RGB
+    Put16(out, 32);  // bits per pixel
+    Put32(out, 3);   // BI_BITFIELDS
     Put32(out, imageBytes);
     Put32(out, 2835);  // 72 dots per inch
     Put32(out, 2835);
     Put32(out, 0);
     Put32(out, 0);
+    Put32(out, 0x00FF0000);                      // red
+    Put32(out, 0x0000FF00);                      // green
+    Put32(out, 0x000000FF);                      // blue
+    Put32(out, 0xFF000000);                      // alpha
+    Put32(out, 0x73524742);                      // colour space "sRGB"
+    for (int i = 0; i < 12; ++i) Put32(out, 0);  // end points and gamma, unused for sRGB
     for (uint32_t row = height; row-- > 0;) {
         for (uint32_t x = 0; x < width; ++x) {
-            const TRgb& p = Image.At(static_cast<int32_t>(x), static_cast<int32_t>(row));
+            const TRgba& p = Image.At(static_cast<int32_t>(x), static_cast<int32_t>(row));
             out.push_back(p.B);
             out.push_back(p.G);
             out.push_back(p.R);
+            out.push_back(p.A);
         }
-        for (uint32_t pad = width * 3; pad < rowBytes; ++pad) out.push_back(0);
     }
     return out;
 }
@@ -58,7 +64,8 @@ std::vector<uint8_t> EncodeBmp24(const TRgbImage& Image) {
 bool WriteFile(const std::string& FileName, const std::vector<uint8_t>& Bytes) {
     std::ofstream file(FileName, std::ios::binary | std::ios::trunc);
     if (!file) return false;
-    file.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+    file.write(reinterpret_cast<const char*>(Bytes.data()),
+               static_cast<std::streamsize>(Bytes.size()));
     file.close();
     return static_cast<bool>(file);
 }

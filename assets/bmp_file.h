@@ -1,33 +1,35 @@
 #pragma once
-// A picture of 8-bit red, green, blue pixels and its 24-bit BMP file.
+// A picture of 8-bit red, green, blue and alpha pixels and its 32-bit BMP file.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct TRgb {
+struct TRgba {
     uint8_t R = 0, G = 0, B = 0;
-    friend bool operator==(const TRgb&, const TRgb&) = default;
+    uint8_t A = 255;  // 0 transparent, 255 opaque
+    friend bool operator==(const TRgba&, const TRgba&) = default;
 };
 
-class TRgbImage {
-public:
-    TRgbImage(int32_t Width, int32_t Height) : width_(Width), height_(Height),
-                                               pixels_(static_cast<size_t>(Width) * Height) {}
+class TRgbaImage {
+  public:
+    TRgbaImage(int32_t Width, int32_t Height)
+        : width_(Width), height_(Height), pixels_(static_cast<size_t>(Width) * Height) {}
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
-    TRgb& At(int32_t X, int32_t Y) { return pixels_[static_cast<size_t>(Y) * width_ + X]; }
-    const TRgb& At(int32_t X, int32_t Y) const {
+    TRgba& At(int32_t X, int32_t Y) { return pixels_[static_cast<size_t>(Y) * width_ + X]; }
+    const TRgba& At(int32_t X, int32_t Y) const {
         return pixels_[static_cast<size_t>(Y) * width_ + X];
     }
 
-private:
+  private:
     int32_t width_;
     int32_t height_;
-    std::vector<TRgb> pixels_;
+    std::vector<TRgba> pixels_;
 };
 
-// The bytes of a 24-bit bottom-up BMP file of the picture (Windows header of 40 bytes).
-std::vector<uint8_t> EncodeBmp24(const TRgbImage& Image);
+// The bytes of a 32-bit bottom-up BMP file of the picture: a 108-byte info header whose colour
+// masks put blue, green, red and alpha in the four bytes of a pixel, in that order.
+std::vector<uint8_t> EncodeBmp32(const TRgbaImage& Image);
 
 // Writes the file; false when it cannot be written.
 bool WriteFile(const std::string& FileName, const std::vector<uint8_t>& Bytes);

@@ -1,4 +1,4 @@
-// Draws the maze's tile sheet and writes it as a 24-bit BMP file.
+// Draws the maze's tile sheet and writes it as a 32-bit BMP file with alpha.
 // Usage: make_tiles <output.bmp>
 #include <cstdio>
 
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_tiles <output.bmp>\n");
         return 2;
     }
-    if (!WriteFile(argv[1], EncodeBmp24(DrawTileSheet()))) {
+    if (!WriteFile(argv[1], EncodeBmp32(DrawTileSheet()))) {
         std::fprintf(stderr, "make_tiles: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -7,6 +7,15 @@ namespace {
 
 constexpr int32_t Last = TileSize - 1;
 
+// An opaque colour, for the arithmetic of shading.
+struct TRgb {
+    uint8_t R = 0, G = 0, B = 0;
+};
+
+TRgba Opaque(TRgb c) {
+    return TRgba{c.R, c.G, c.B, 255};
+}
+
 // A fixed pseudo-random number for a pixel, so the sheet comes out the same every time.
 uint32_t Hash(int32_t x, int32_t y, uint32_t salt) {
     uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u ^
@@ -24,9 +33,13 @@ int32_t Jitter(int32_t x, int32_t y, uint32_t salt, int32_t amount) {
     return static_cast<int32_t>(Hash(x, y, salt) % static_cast<uint32_t>(2 * amount + 1)) - amount;
 }
 
-uint8_t Clamp(int32_t v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+uint8_t Clamp(int32_t v) {
+    return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
 
-TRgb Lighter(TRgb c, int32_t d) { return TRgb{Clamp(c.R + d), Clamp(c.G + d), Clamp(c.B + d)}; }
+TRgb Lighter(TRgb c, int32_t d) {
+    return TRgb{Clamp(c.R + d), Clamp(c.G + d), Clamp(c.B + d)};
+}
 
 TRgb Scaled(TRgb c, double f) {
     return TRgb{Clamp(static_cast<int32_t>(std::lround(c.R * f))),
@@ -48,7 +61,7 @@ TRgb FloorPixel(int32_t x, int32_t y) {
     const int32_t fy = y % 12;
     if (fx == 0 || fy == 0) return Lighter(FloorGrout, Jitter(x, y, 1, 3));
     TRgb c = Lighter(FloorStone, Jitter(x / 12, y / 12, 2, 9) + Jitter(x, y, 3, 5));
-    if (fx == 1 || fy == 1) c = Lighter(c, 14);    // worn edge catching the light
+    if (fx == 1 || fy == 1) c = Lighter(c, 14);     // worn edge catching the light
     if (fx == 11 || fy == 11) c = Lighter(c, -12);  // and the side turned away
     return c;
 }
@@ -61,27 +74,79 @@ TRgb FloorByWallPixel(int32_t x, int32_t y) {
     return Scaled(c, 1.0 - 0.5 * std::pow(t, 1.5));
 }
 
-// The cap of a wall seen from above. Open sides get a dark outline with a bevel inside it; the
-// front edge (no wall below) a bright lip where the cap turns into the face. Joined sides carry
-// on the stone with a faint block joint.
-TRgb CapPixel(int32_t x, int32_t y, int32_t bits) {
+// The outline of a cap, seen from above, runs along its open sides: left, right and back (the
+// top edge). For the alpha, a back corner where two open sides meet is rounded. The front is
+// never open: there the cap turns down into the face.
+constexpr double CornerRadius = 10.0;
+// The rim along the outline fades from transparent at the outline to opaque this far inside.
+constexpr double RimWidth = 4.0;
+// Light falls from the top left: (-1, -1) / sqrt(2).
+constexpr double LightX = -0.70710678118654752;
+constexpr double LightY = -0.70710678118654752;
+
+struct TCapEdge {
+    double Inside = 1e9;  // distance of the texel's centre inside the outline, in pixels
+    double Lit = 0;       // how squarely the nearest stretch of outline faces the light, -1 to 1
+};
+
+TCapEdge CapEdge(int32_t x, int32_t y, int32_t bits, bool rounded) {
+    const double cx = x + 0.5;
+    const double cy = y + 0.5;
+    const double far = TileSize - CornerRadius;
+    TCapEdge e;
+    // Keeps the nearest stretch of outline; (nx, ny) is its outward direction.
+    const auto nearer = [&e](double inside, double nx, double ny) {
+        if (inside < e.Inside) e = TCapEdge{inside, nx * LightX + ny * LightY};
+    };
+    if (!(bits & WallLeft)) nearer(cx, -1, 0);
+    if (!(bits & WallRight)) nearer(TileSize - cx, 1, 0);
+    if (!(bits & WallAbove)) nearer(cy, 0, -1);
+    // Inside the square of a rounded corner the arc is nearer than either straight side.
+    const auto corner = [&](double ox, double oy) {
+        const double dx = cx - ox;
+        const double dy = cy - oy;
+        const double d = std::sqrt(dx * dx + dy * dy);  // exact squares, a correctly rounded root
+        e = TCapEdge{CornerRadius - d, (dx * LightX + dy * LightY) / d};
+    };
+    if (rounded && !(bits & WallAbove) && cy < CornerRadius) {
+        if (!(bits & WallLeft) && cx < CornerRadius) corner(CornerRadius, CornerRadius);
+        if (!(bits & WallRight) && cx > far) corner(far, CornerRadius);
+    }
+    return e;
+}
+
+// Opaque inside the rim, fading to 1 at the outline; 0 outside it only (the rounded corners).
+uint8_t CapAlpha(double inside) {
+    if (inside <= 0) return 0;
+    if (inside >= RimWidth) return 255;
+    return static_cast<uint8_t>(std::clamp(std::lround(255 * inside / RimWidth), 1L, 254L));
+}
+
+// The cap of a wall seen from above: mottled stone with a bevel along its open sides, lit on
+// the sides facing the light, and a dark outline at their edge. The front edge (no wall below)
+// has a bright lip where the cap turns into the face. Joined sides carry on the stone with a
+// faint block joint. The colours are those of a square cap and only the alpha follows the
+// rounded outline: drawn without alpha the cap is a tidy square block, the alpha test cuts its
+// back corners round, and blending softens its rim as well.
+TRgba CapPixel(int32_t x, int32_t y, int32_t bits) {
     const bool up = bits & WallAbove;
-    const bool right = bits & WallRight;
     const bool down = bits & WallBelow;
     const bool left = bits & WallLeft;
-    if ((!up && y == 0) || (!left && x == 0) || (!right && x == Last) || (!down && y == Last)) {
-        return Outline;
-    }
+    const TCapEdge edge = CapEdge(x, y, bits, false);
+    const uint8_t alpha = CapAlpha(CapEdge(x, y, bits, true).Inside);
+    const auto with = [alpha](TRgb c) { return TRgba{c.R, c.G, c.B, alpha}; };
+    if (edge.Inside < 1) return with(Outline);
+    if (!down && y == Last) return with(Outline);
     // Mottled stone: patches three pixels across with a fine grain over them.
     TRgb c = Lighter(CapStone, Jitter(x / 3, y / 3, 8, 5) + Jitter(x, y, 4, 3));
     if (up && y == 0) c = Lighter(c, -10);
     if (left && x == 0) c = Lighter(c, -10);
-    if (!up && y == 1) c = Lighter(c, 26);
-    if (!left && x == 1) c = Lighter(c, 26);
-    if (!right && x == Last - 1) c = Lighter(c, -26);
     if (!down && y == Last - 1) c = Lighter(c, 38);
     if (!down && y == Last - 2) c = Lighter(c, 16);
-    return c;
+    // The bevel: strongest just inside the outline, gone a rim's width further in.
+    const double bevel = 1.0 - (edge.Inside - 1) / RimWidth;
+    if (bevel > 0) c = Lighter(c, static_cast<int32_t>(std::lround(edge.Lit * 40 * bevel)));
+    return with(c);
 }
 
 // The face of a wall with no wall below: courses of bricks 12 wide and 6 high, every other
@@ -108,7 +173,7 @@ TRgb FacePixel(int32_t x, int32_t y, int32_t bits) {
 }
 
 template <class Paint>
-void DrawTile(TRgbImage& sheet, int32_t column, int32_t row, Paint paint) {
+void DrawTile(TRgbaImage& sheet, int32_t column, int32_t row, Paint paint) {
     for (int32_t y = 0; y < TileSize; ++y) {
         for (int32_t x = 0; x < TileSize; ++x) {
             sheet.At(column * TileSize + x, row * TileSize + y) = paint(x, y);
@@ -118,18 +183,23 @@ void DrawTile(TRgbImage& sheet, int32_t column, int32_t row, Paint paint) {
 
 }  // namespace
 
-TRgbImage DrawTileSheet() {
-    TRgbImage sheet(SheetColumns * TileSize, SheetRows * TileSize);
+TRgbaImage DrawTileSheet() {
+    TRgbaImage sheet(SheetColumns * TileSize, SheetRows * TileSize);
     for (int32_t bits = 0; bits < 16; ++bits) {
         DrawTile(sheet, bits, 0, [bits](int32_t x, int32_t y) { return CapPixel(x, y, bits); });
-        // Under a wall below, the base is covered by that wall's cap; it carries on the cap.
+        // Under a wall below, the base is covered by that wall's cap; it carries on the cap,
+        // opaque, since nothing but the background lies under a wall's own cell.
         DrawTile(sheet, bits, 1, [bits](int32_t x, int32_t y) {
-            return (bits & WallBelow) ? CapPixel(x, y, bits) : FacePixel(x, y, bits);
+            if (!(bits & WallBelow)) return Opaque(FacePixel(x, y, bits));
+            TRgba c = CapPixel(x, y, bits);
+            c.A = 255;
+            return c;
         });
     }
     for (int32_t row = 0; row < SheetRows; ++row) {
-        DrawTile(sheet, 16, row, FloorPixel);
-        DrawTile(sheet, 17, row, FloorByWallPixel);
+        DrawTile(sheet, 16, row, [](int32_t x, int32_t y) { return Opaque(FloorPixel(x, y)); });
+        DrawTile(sheet, 17, row,
+                 [](int32_t x, int32_t y) { return Opaque(FloorByWallPixel(x, y)); });
     }
     return sheet;
 }

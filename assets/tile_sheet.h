@@ -7,6 +7,9 @@
 //   row 1, tiles 0-15: the base layer, drawn in the wall's own cell: the brick face of a wall with
 //                      no wall below; under a wall below it is covered, and continues the cap.
 //   row 1, tiles 16, 17: unused; copies of the floor.
+// Alpha: the open sides of a cap have a soft rim, from alpha 1 at the outline to opaque four
+// pixels in; its rounded back corners are transparent (alpha 0) outside the rounding. Everything
+// else is opaque: the floor, the faces, and the bases under a wall below.
 #include <cstdint>
 
 #include "assets/bmp_file.h"
@@ -21,4 +24,4 @@ inline constexpr int32_t WallRight = 2;
 inline constexpr int32_t WallBelow = 4;
 inline constexpr int32_t WallLeft = 8;
 
-TRgbImage DrawTileSheet();
+TRgbaImage DrawTileSheet();

@@ -24,3 +24,118 @@ function(maze_add_subdirs)
         add_subdirectory(${d})
     endforeach()
 endfunction()
+
+# ---------------------------------------------------------------------------------------------
+# The installed library, Maze2D: the static libraries of the layers named to
+# maze_install_library, their headers under <prefix>/include/maze2d (kept in their layer folders,
+# so "gfx/d3d_device.h" still names a header), a CMake package whose targets are Maze2D::<name>,
+# and the pkg-config module maze2d.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+set(MAZE2D_VERSION 0.1.0)
+set(MAZE2D_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/maze2d)
+set(MAZE2D_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Maze2D)
+# The pkg-config modules of the outside libraries the layers link (SDL2, libjpeg).
+set(MAZE2D_PC_REQUIRES "sdl2 libjpeg")
+
+# maze_collect_libraries(<dir> <out>): the library targets made in dir and its subfolders.
+function(maze_collect_libraries dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    set(found "")
+    foreach(t ${targets})
+        get_target_property(type ${t} TYPE)
+        if(type MATCHES "^(STATIC|SHARED|OBJECT|INTERFACE)_LIBRARY$")
+            list(APPEND found ${t})
+        endif()
+    endforeach()
+    foreach(s ${subdirs})
+        maze_collect_libraries(${s} below)
+        list(APPEND found ${below})
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# maze_link_order(<out> <targets...>): the static libraries among targets, each before the
+# libraries it links, as a linker reading them once from left to right needs them.
+function(maze_link_order out)
+    set(all ${ARGN})
+    set(done "")
+    set(order "")
+    # Depth first: a library joins the order after everything it links.
+    macro(maze_visit t)
+        if(NOT "${t}" IN_LIST done)
+            list(APPEND done ${t})
+            get_target_property(deps_${t} ${t} INTERFACE_LINK_LIBRARIES)
+            if(deps_${t})
+                foreach(d ${deps_${t}})
+                    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" d "${d}")
+                    if("${d}" IN_LIST all)
+                        maze_visit(${d})
+                    endif()
+                endforeach()
+            endif()
+            get_target_property(type_${t} ${t} TYPE)
+            if(type_${t} STREQUAL "STATIC_LIBRARY")
+                list(PREPEND order ${t})
+            endif()
+        endif()
+    endmacro()
+    foreach(t ${all})
+        maze_visit(${t})
+    endforeach()
+    set(${out} ${order} PARENT_SCOPE)
+endfunction()
+
+# maze_install_library(<layer folders...>): installs every library target of the folders, with
+# the headers below them, as Maze2D. In the build tree each target also gets the alias
+# Maze2D::<name>, so a program written against the installed package builds here unchanged.
+function(maze_install_library)
+    set(libs "")
+    foreach(dir ${ARGN})
+        maze_collect_libraries(${PROJECT_SOURCE_DIR}/${dir} found)
+        list(APPEND libs ${found})
+        install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${MAZE2D_INCLUDE_DIR}/${dir}
+                FILES_MATCHING PATTERN "*.h")
+    endforeach()
+
+    foreach(t ${libs})
+        add_library(Maze2D::${t} ALIAS ${t})
+        get_target_property(type ${t} TYPE)
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            # No clash with the system's own libutil and friends once installed.
+            set_target_properties(${t} PROPERTIES OUTPUT_NAME maze2d_${t})
+        endif()
+        target_include_directories(${t} INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                                  $<INSTALL_INTERFACE:${MAZE2D_INCLUDE_DIR}>)
+        target_compile_features(${t} INTERFACE cxx_std_20)
+    endforeach()
+    add_custom_target(maze2d_libraries)
+    add_dependencies(maze2d_libraries ${libs})
+
+    install(TARGETS ${libs} EXPORT Maze2DTargets
+            ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+            LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+            OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/maze2d-objects)
+    install(EXPORT Maze2DTargets NAMESPACE Maze2D:: DESTINATION ${MAZE2D_CMAKE_DIR})
+
+    set(config_dir ${PROJECT_BINARY_DIR}/maze2d)
+    configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/Maze2DConfig.cmake.in
+                                  ${config_dir}/Maze2DConfig.cmake
+                                  INSTALL_DESTINATION ${MAZE2D_CMAKE_DIR})
+    write_basic_package_version_file(${config_dir}/Maze2DConfigVersion.cmake
+                                     VERSION ${MAZE2D_VERSION} COMPATIBILITY SameMinorVersion)
+    install(FILES ${config_dir}/Maze2DConfig.cmake ${config_dir}/Maze2DConfigVersion.cmake
+            DESTINATION ${MAZE2D_CMAKE_DIR})
+
+    maze_link_order(ordered ${libs})
+    set(MAZE2D_PC_LIBS "")
+    foreach(t ${ordered})
+        string(APPEND MAZE2D_PC_LIBS " -lmaze2d_${t}")
+    endforeach()
+    # The prefix as seen from the folder of the .pc file, so the installed tree can move.
+    file(RELATIVE_PATH MAZE2D_PC_PREFIX /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+    string(REGEX REPLACE "/$" "" MAZE2D_PC_PREFIX "${MAZE2D_PC_PREFIX}")
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/maze2d.pc.in ${config_dir}/maze2d.pc @ONLY)
+    install(FILES ${config_dir}/maze2d.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()

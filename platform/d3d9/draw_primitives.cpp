@@ -9,6 +9,8 @@
 #include "platform/d3d9/primitive_shading.h"
 #include "platform/d3d9/rasterizer.h"
 #include "platform/d3d9/rect_paths.h"
+#include "platform/d3d9/scaled_rows.h"
+#include "platform/d3d9/span_dispatch.h"
 #include "platform/d3d9/span_fill.h"
 #include "platform/d3d9/span_general.h"
 #include "platform/d3d9/span_perspective.h"
@@ -153,8 +155,7 @@ class TDrawer {
             }
         }
         // Differing RHWs matter only to attributes that vary.
-        sh.Perspective =
-            !(a.Rhw == b.Rhw && b.Rhw == c.Rhw) && (sh.Sampled || !sh.ConstantDiffuse);
+        sh.Perspective = !(a.Rhw == b.Rhw && b.Rhw == c.Rhw) && (sh.Sampled || !sh.ConstantDiffuse);
         if (sh.Perspective) SetupPerspective(sh, f, a, b, c);
     }
 
@@ -214,8 +215,9 @@ class TDrawer {
             }
             return;
         }
+        const TSpanShader shade(sh, target_, fast_);
         raster([&](int32_t y, int32_t x0, int32_t x1) {
-            ShadeSpanGeneral(sh, target_, y, x0, x1);
+            shade(target_, y, x0, x1);
             stats_.GeneralPixels += static_cast<uint64_t>(x1 - x0);
         });
     }
@@ -292,7 +294,10 @@ class TDrawer {
 
         if (IsAxisAlignedRect(q)) {
             const TPixelRect r = AxisAlignedRectCoverage(q, target_.Width, target_.Height);
-            if (r.Empty() || DrawTexelRect(sh, r, target_, stats_)) return true;
+            if (r.Empty() || DrawTexelRect(sh, r, target_, stats_) ||
+                DrawScaledRows(sh, target_, r)) {
+                return true;
+            }
             Shade(sh, [&](auto&& emit) { RasterizeRect(r, emit); });
             return true;
         }

@@ -43,8 +43,7 @@ int32_t AddressTexel(int64_t i, int32_t n, uint32_t mode) {
 
 uint32_t SamplePoint(const TTexelView& tex, const TSamplerSetup& sampler, int64_t s, int64_t t) {
     // The nearest texel centre; a coordinate halfway between two centres takes the higher.
-    const int64_t half = int64_t{1} << (kTexelFractionBits - 1);
-    return Fetch(tex, sampler, (s + half) >> kTexelFractionBits, (t + half) >> kTexelFractionBits);
+    return Fetch(tex, sampler, ContainingTexel(s), ContainingTexel(t));
 }
 
 uint32_t SampleBilinear(const TTexelView& tex, const TSamplerSetup& sampler, int64_t s, int64_t t) {

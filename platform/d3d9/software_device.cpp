@@ -3,6 +3,7 @@
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/pixel_format.h"
 #include "platform/d3d9/software_adapter.h"
+#include "platform/d3d9/span_dispatch.h"
 #include "platform/d3d9/texture.h"
 
 namespace {
@@ -69,4 +70,24 @@ bool SetSoftwareFastPaths(IDirect3DDevice9* device, bool enabled) {
     if (soft == nullptr) return false;
     soft->SetFastPaths(enabled);
     return true;
+}
+
+bool SetSoftwareSimd(TSoftwareSimd simd) {
+    return soft3d::SetSimdLevel(static_cast<soft3d::TSimdLevel>(simd));
+}
+
+TSoftwareSimd GetSoftwareSimd() {
+    return static_cast<TSoftwareSimd>(soft3d::SimdLevel());
+}
+
+TSoftwareSpanCounts GetSoftwareSpanCounts() {
+    const soft3d::TSpanCounts c = soft3d::SpanCounts();
+    TSoftwareSpanCounts out;
+    for (int i = 0; i < 3; ++i) {
+        out.Span[i] = c.Span[i];
+        out.Row[i] = c.Row[i];
+    }
+    out.General = c.General;
+    out.OutOfRange = c.OutOfRange;
+    return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What tests and tools may see of the software Direct3D 9 behind the interfaces: the back buffer
 // of a device, the levels of a texture, the TextureCaps the adapter reports, and a switch that
-// sends every triangle through the general drawing path.
+// sends every triangle through the general drawing path, and the choice of instruction set of
+// the span routines.
 #include <cstdint>
 
 #include "platform/d3d9/d3d9.h"
@@ -52,3 +53,22 @@ bool GetSoftwareDrawStats(IDirect3DDevice9* device, TSoftwareDrawStats* stats);
 // With enabled false the device draws every triangle through its general per-pixel path instead
 // of the fast paths (same pixels, slower). False for a device that is not a software one.
 bool SetSoftwareFastPaths(IDirect3DDevice9* device, bool enabled);
+
+// The instruction set of the span routines specialised to the render state (all devices, from
+// now on). False, with no change, when the CPU lacks it. At start: the best the CPU has, or the
+// one the environment variable MAZE_SIMD names (scalar, sse2, avx2).
+enum class TSoftwareSimd { Scalar, Sse2, Avx2 };
+bool SetSoftwareSimd(TSoftwareSimd simd);
+TSoftwareSimd GetSoftwareSimd();
+
+// Pixels given to each kind of span routine since start, by all devices: the specialised spans
+// and the rows of unrotated scaled rectangles by instruction set (indexed by TSoftwareSimd), the
+// general span for states no specialised routine covers, and the spans a specialised routine
+// handed to the general one because their values were out of its range.
+struct TSoftwareSpanCounts {
+    uint64_t Span[3] = {};
+    uint64_t Row[3] = {};
+    uint64_t General = 0;
+    uint64_t OutOfRange = 0;
+};
+TSoftwareSpanCounts GetSoftwareSpanCounts();

@@ -33,10 +33,9 @@ void ShadeSpanGeneral(const TPrimitiveShading& sh, TSurface& target, int32_t y, 
     for (int32_t x = x0; x < x1; ++x, out += target.BytesPerPixel) {
         uint32_t texel = 0xFFFFFFFFu;
         if (sh.Sampled) {
-            const int64_t si = RoundTo256ths(s);
-            const int64_t ti = RoundTo256ths(t);
-            texel = sh.Bilinear ? SampleBilinear(sh.Texels, p.Sampler, si, ti)
-                                : SamplePoint(sh.Texels, p.Sampler, si, ti);
+            texel = sh.Bilinear ? SampleBilinear(sh.Texels, p.Sampler, RoundTo256ths(s),
+                                                 RoundTo256ths(t))
+                                : SamplePoint(sh.Texels, p.Sampler, s, t);
             s = TPlane::Step(s, sh.S.Dx);
             t = TPlane::Step(t, sh.T.Dx);
         }

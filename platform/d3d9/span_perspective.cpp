@@ -17,10 +17,11 @@ void ShadeSpanPerspective(const TPrimitiveShading& sh, TSurface& target, int32_t
         const auto value = [&](const TAffine& a) { return ToPlaneFixed(a.At(x, y) * w); };
         uint32_t texel = 0xFFFFFFFFu;
         if (sh.Sampled) {
-            const int64_t s = RoundTo256ths(value(pp.S));
-            const int64_t t = RoundTo256ths(value(pp.T));
-            texel = sh.Bilinear ? SampleBilinear(sh.Texels, p.Sampler, s, t)
-                                : SamplePoint(sh.Texels, p.Sampler, s, t);
+            const int64_t s = value(pp.S);
+            const int64_t t = value(pp.T);
+            texel = sh.Bilinear
+                        ? SampleBilinear(sh.Texels, p.Sampler, RoundTo256ths(s), RoundTo256ths(t))
+                        : SamplePoint(sh.Texels, p.Sampler, s, t);
         }
         uint32_t diffuse = sh.Diffuse;
         if (!sh.ConstantDiffuse)

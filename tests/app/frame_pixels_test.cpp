@@ -1,10 +1,17 @@
 // Frames of the frame routine drawn for real: TD3DDevice on the software Direct3D 9, full screen
-// at 640 x 480 in R5G6B5, presented to a window without a display that keeps the last frame.
+// at 640 x 480 in R5G6B5, presented to a window without a display that keeps the last frame; in
+// the three drawing modes: opaque, alpha test and alpha blending.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "app/frame.h"
+#include "app/maze_layout.h"
+#include "app/tile_map.h"
 #include "assets/tile_sheet.h"
 #include "gfx/d3d_device.h"
 #include "platform/windows/window.h"
@@ -35,13 +42,20 @@ protected:
     uint32_t At(int32_t x, int32_t y) const { return window_.LastFrame().Argb(x, y); }
     // The sheet's texel at (x, y) as the frame shows it.
     uint32_t SheetTexel(int32_t x, int32_t y) const {
-        const TRgb t = sheet_.At(x, y);
+        const TRgba t = sheet_.At(x, y);
         return Through565(t.R, t.G, t.B);
     }
 
     TWindow window_{RECT{436, 308, 755, 508}};
     TD3DDevice device_{&window_};
-    TRgbImage sheet_ = DrawTileSheet();
+    // Draws one frame in the mode and gives it.
+    TFrame FrameInMode(uint8_t mode) {
+        device_.SetBlendMode(mode);
+        RenderFrame();
+        return Shown();
+    }
+
+    TRgbaImage sheet_ = DrawTileSheet();
 };
 
 TEST_F(FramePixels, FirstFrameShowsThePlayerTheShadowsAndTheTiles) {
@@ -108,6 +122,113 @@ TEST_F(FramePixels, FramesStayTheSameUntilAKeyMovesThePlayer) {
     EXPECT_FALSE(Shown().Pixels == first);
     EXPECT_EQ(At(320, 249), Player);
     EXPECT_EQ(At(320, 250), Player);
+}
+
+TEST_F(FramePixels, TheThreeDrawingModesShowThreeDifferentScreens) {
+    PutTiles();
+    const std::vector<uint8_t> opaque = FrameInMode(0).Pixels;
+    const std::vector<uint8_t> tested = FrameInMode(1).Pixels;
+    const std::vector<uint8_t> blended = FrameInMode(2).Pixels;
+    EXPECT_FALSE(opaque == tested);
+    EXPECT_FALSE(tested == blended);
+    EXPECT_FALSE(opaque == blended);
+    EXPECT_TRUE(FrameInMode(0).Pixels == opaque)
+        << "back to opaque drawing, the first screen again";
+}
+
+// The screen pixels the alpha test leaves to the layers below: those where the last sprite drawn
+// shows a texel of alpha 0. Worked out from the map and the sheet's alpha, layer by layer from
+// the top: a wall's top one cell above the wall, the player's rectangle, a wall's base, the floor.
+std::set<std::pair<int32_t, int32_t>> TransparentTexelsOnScreen(const TRgbaImage& sheet, int32_t px,
+                                                                int32_t py) {
+    const TTileMap map(MapRows);
+    std::set<std::pair<int32_t, int32_t>> cut;
+    for (int32_t y = 0; y < 480; ++y) {
+        for (int32_t x = 0; x < 480; ++x) {
+            const int32_t c = x / 24;
+            const int32_t r = y / 24;
+            const int32_t tx = x % 24;
+            const int32_t ty = y % 24;
+            int32_t alpha;
+            if (map.IsWall(c, r + 1)) {
+                alpha = sheet.At((map.GetCell(c, r + 1) - 1) * 24 + tx, ty).A;
+            } else if (x >= px - 9 && x < px + 9 && y >= py - 18 && y < py + 9) {
+                alpha = 255;
+            } else if (map.IsWall(c, r)) {
+                alpha = sheet.At((map.GetCell(c, r) - 1) * 24 + tx, 24 + ty).A;
+            } else {
+                alpha = sheet.At((map.IsWall(c + 1, r) ? 17 : 16) * 24 + tx, ty).A;
+            }
+            if (alpha == 0) cut.insert({x, y});
+        }
+    }
+    return cut;
+}
+
+TEST_F(FramePixels, TheAlphaTestLeavesExactlyTheTransparentTexelsUndrawn) {
+    PutTiles();
+    // At the start, and just behind the isolated wall (7, 2), whose cut corners show the player.
+    for (auto [px, py] : {std::pair{320, 240}, {180, 38}}) {
+        SCOPED_TRACE(testing::Message() << "player at " << px << ", " << py);
+        ResetScene();
+        PlayerX = px;
+        PlayerY = py;
+        const TFrame opaque = FrameInMode(0);
+        const TFrame tested = FrameInMode(1);
+        std::set<std::pair<int32_t, int32_t>> differ;
+        for (int32_t y = 0; y < tested.Height; ++y)
+            for (int32_t x = 0; x < tested.Width; ++x)
+                if (opaque.Argb(x, y) != tested.Argb(x, y)) differ.insert({x, y});
+        const auto expected = TransparentTexelsOnScreen(sheet_, px, py);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(differ.size(), expected.size());
+        int shown = 0;
+        for (const auto& p : expected)
+            if (!differ.contains(p) && ++shown <= 5)
+                ADD_FAILURE() << "drawn over a texel of alpha 0 at " << p.first << ", " << p.second;
+        for (const auto& p : differ)
+            if (!expected.contains(p) && ++shown <= 10)
+                ADD_FAILURE() << "changed by the alpha test at " << p.first << ", " << p.second;
+    }
+}
+
+TEST_F(FramePixels, BlendingMixesTheTopOfAWallWithThePlayerBehindItByTheTexelsAlpha) {
+    PutTiles();
+    // The top of the isolated wall (7, 2) lies over cell (7, 1), x 168 to 191 and y 24 to 47; the
+    // player's rectangle, x 171 to 188 and y 20 to 46, is under it.
+    PlayerX = 180;
+    PlayerY = 38;
+    FrameInMode(2);
+    const int32_t pr = Player >> 16 & 0xFF, pg = Player >> 8 & 0xFF, pb = Player & 0xFF;
+    int cut = 0, soft = 0;
+    for (int32_t y = 24; y <= 46; ++y) {
+        for (int32_t x = 171; x <= 188; ++x) {
+            const TRgba t = sheet_.At(x - 168, y - 24);  // tile 0: no wall beside it
+            cut += t.A == 0;
+            soft += t.A > 0 && t.A < 255;
+            // source x alpha + destination x (1 - alpha), the result kept in 5-6-5.
+            const auto mix = [&t](int32_t s, int32_t d) {
+                return static_cast<uint32_t>((s * t.A + d * (255 - t.A) + 127) / 255);
+            };
+            const uint32_t want = Through565(mix(t.R, pr), mix(t.G, pg), mix(t.B, pb));
+            const uint32_t got = At(x, y);
+            // Within one step of the 5 or 6 bits a channel keeps: the rounding is the
+            // hardware's own.
+            const auto steps = [got, want](int shift, int drop) {
+                return std::abs(static_cast<int32_t>((got >> shift & 0xFF) >> drop) -
+                                static_cast<int32_t>((want >> shift & 0xFF) >> drop));
+            };
+            EXPECT_TRUE(steps(16, 3) <= 1 && steps(8, 2) <= 1 && steps(0, 3) <= 1)
+                << std::hex << "at " << std::dec << x << ", " << y << " alpha " << int{t.A}
+                << std::hex << ": 0x" << got << ", expected 0x" << want;
+            if (t.A == 0) {
+                EXPECT_EQ(got, Player) << "a texel of alpha 0 leaves the player as it was";
+            }
+        }
+    }
+    // The region holds cut corners and a soft rim, not only opaque stone.
+    EXPECT_GT(cut, 0);
+    EXPECT_GT(soft, 0);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 //   device.Init(640, 480, 16, true);
 //   EXPECT_EQ(rec.Calls[0], "Direct3DCreate9(31)");
 //
-// Log lines: device and Direct3D calls by their name ("SetRenderState(27, 0)",
+// Log lines: device and Direct3D calls by their name, state codes by theirs
+// ("SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE)",
 // "CheckDeviceType(0, 1, 25, 25, 0)"), texture calls prefixed by the texture's name
 // ("tex1.LockRect(0, locked, nil, 0)"). Pointers print as nil, a texture's name, a window's name
 // given to NameWindow, or "ptr". Colours and vertex formats print in hex, everything else in

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "tests/support/d3d9_state_names.h"
+
 namespace recording_d3d9 {
 
 namespace {
@@ -56,17 +58,18 @@ class TRecordingDevice final : public IDirect3DDevice9 {
     }
 
     HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override {
-        rec_.Log(LogLine("SetRenderState(%u, %u)", State, Value));
+        rec_.Log("SetRenderState(" + RenderStateText(State, Value) + ")");
         return D3D_OK;
     }
 
     HRESULT SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) override {
-        rec_.Log(LogLine("SetTextureStageState(%u, %u, %u)", Stage, Type, Value));
+        rec_.Log(LogLine("SetTextureStageState(%u, ", Stage) + TextureStageStateText(Type, Value) +
+                 ")");
         return D3D_OK;
     }
 
     HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override {
-        rec_.Log(LogLine("SetSamplerState(%u, %u, %u)", Sampler, Type, Value));
+        rec_.Log(LogLine("SetSamplerState(%u, ", Sampler) + SamplerStateText(Type, Value) + ")");
         return D3D_OK;
     }
 

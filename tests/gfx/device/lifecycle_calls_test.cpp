@@ -22,13 +22,20 @@ const RECT kWindowBounds{100, 50, 500, 350};
 
 // The fourteen states Init fixes, in their order.
 const Lines kFixedState = {
-    "SetTextureStageState(0, 11, 0)", "SetTextureStageState(0, 2, 2)",
-    "SetTextureStageState(0, 3, 0)",  "SetTextureStageState(0, 1, 4)",
-    "SetTextureStageState(0, 5, 2)",  "SetTextureStageState(0, 6, 0)",
-    "SetTextureStageState(0, 4, 4)",  "SetSamplerState(0, 6, 2)",
-    "SetSamplerState(0, 5, 2)",       "SetRenderState(19, 5)",
-    "SetRenderState(20, 6)",          "SetRenderState(24, 0)",
-    "SetRenderState(25, 6)",          "SetRenderState(22, 1)",
+    "SetTextureStageState(0, D3DTSS_TEXCOORDINDEX, 0)",
+    "SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE)",
+    "SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE)",
+    "SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE)",
+    "SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE)",
+    "SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE)",
+    "SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE)",
+    "SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR)",
+    "SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR)",
+    "SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA)",
+    "SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA)",
+    "SetRenderState(D3DRS_ALPHAREF, 0)",
+    "SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_NOTEQUAL)",
+    "SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE)",
 };
 
 Lines Concat(std::initializer_list<Lines> parts) {
@@ -241,13 +248,21 @@ TEST_F(DeviceLifecycle, BlendModeSwitchesOnlyOnChange) {
         Lines Calls;
     } steps[] = {
         {0, {}},
-        {1, {"SetRenderState(27, 0)", "SetRenderState(15, 1)"}},
+        {1,
+         {"SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE)",
+          "SetRenderState(D3DRS_ALPHATESTENABLE, TRUE)"}},
         {1, {}},
-        {2, {"SetRenderState(27, 1)", "SetRenderState(15, 0)"}},
+        {2,
+         {"SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE)",
+          "SetRenderState(D3DRS_ALPHATESTENABLE, FALSE)"}},
         {3, {}},
         {3, {}},
-        {2, {"SetRenderState(27, 1)", "SetRenderState(15, 0)"}},
-        {0, {"SetRenderState(27, 0)", "SetRenderState(15, 0)"}},
+        {2,
+         {"SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE)",
+          "SetRenderState(D3DRS_ALPHATESTENABLE, FALSE)"}},
+        {0,
+         {"SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE)",
+          "SetRenderState(D3DRS_ALPHATESTENABLE, FALSE)"}},
     };
     for (const auto& step : steps) {
         const size_t mark = rec.Calls.size();
@@ -418,7 +433,8 @@ TEST_F(DeviceLifecycle, OperationsWithoutADeviceDoNothing) {
     // and mode 2 is switched on when asked for again.
     InitReady();
     device.SetBlendMode(2);
-    EXPECT_EQ(rec.Calls, (Lines{"SetRenderState(27, 1)", "SetRenderState(15, 0)"}));
+    EXPECT_EQ(rec.Calls, (Lines{"SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE)",
+                                "SetRenderState(D3DRS_ALPHATESTENABLE, FALSE)"}));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// The fast paths (merged quads, solid spans, 1:1 texel rows) against the general per-pixel path:
-// random scenes drawn twice, once each way, must give the same bytes.
+// The fast paths (merged quads, solid spans, 1:1 texel rows, span routines specialised to the
+// render state under each instruction set, rows of scaled rectangles) against the general
+// per-pixel path: random scenes drawn twice, once each way, must give the same bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 
 #include "d3d_test_device.h"
 
@@ -189,22 +192,49 @@ TDraw RandomDraw(TRandomScene& r, const TTexture& tex) {
     return d;
 }
 
+// Two devices of one random format, one drawing through the fast paths and one through the
+// general path, with the same random texture each, cleared alike.
+struct TDevicePair {
+    explicit TDevicePair(TRandomScene& r)
+        : Format(r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8})),
+          Fast(Format, kW, kH),
+          General(Format, kW, kH),
+          Tex(RandomTexture(r)) {
+        SetSoftwareFastPaths(General.Get(), false);
+        FastTex = Fast.MakeTexture(Tex.Width, Tex.Height, Tex.Texels, Tex.Format);
+        GeneralTex = General.MakeTexture(Tex.Width, Tex.Height, Tex.Texels, Tex.Format);
+        const uint32_t background = r.Color();
+        for (TTestDevice* d : {&Fast, &General})
+            (*d)->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
+    }
+
+    IDirect3DTexture9* TextureOf(const TTestDevice* d) const {
+        return d == &Fast ? FastTex.Get() : GeneralTex.Get();
+    }
+
+    // The first pixel whose bytes differ between the two back buffers; empty when none does.
+    std::string FirstDifference() const {
+        const TSoftwareBackBuffer a = Fast.BackBuffer(), b = General.BackBuffer();
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x)
+                if (a.Raw(x, y) != b.Raw(x, y))
+                    return "pixel " + std::to_string(x) + "," + std::to_string(y);
+        return "";
+    }
+
+    D3DFORMAT Format;
+    TTestDevice Fast, General;
+    TTexture Tex;
+    ComRef<IDirect3DTexture9> FastTex, GeneralTex;
+};
+
 TEST(SoftwareFastPathTest, RandomScenesGiveTheSameBytesOnBothPaths) {
     TSoftwareDrawStats totals;
     for (uint32_t seed = 1; seed <= 300; ++seed) {
         TRandomScene r(seed);
-        const D3DFORMAT format =
-            r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8});
-        TTestDevice fast(format, kW, kH), general(format, kW, kH);
-        SetSoftwareFastPaths(general.Get(), false);
-        const TTexture tex = RandomTexture(r);
-        ComRef<IDirect3DTexture9> fastTex =
-            fast.MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
-        ComRef<IDirect3DTexture9> generalTex =
-            general.MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
-        const uint32_t background = r.Color();
-        for (TTestDevice* d : {&fast, &general})
-            (*d)->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
+        TDevicePair pair(r);
+        TTestDevice &fast = pair.Fast, &general = pair.General;
+        const TTexture& tex = pair.Tex;
 
         for (int draw = 0; draw < 12; ++draw) {
             const TStates states = RandomStates(r);
@@ -227,18 +257,13 @@ TEST(SoftwareFastPathTest, RandomScenesGiveTheSameBytesOnBothPaths) {
                                    : static_cast<UINT>(dr.Vertices.size() / 3);
             for (TTestDevice* d : {&fast, &general}) {
                 Apply(d->Get(), states);
-                (*d)->SetTexture(
-                    0, textured ? (d == &fast ? fastTex.Get() : generalTex.Get()) : nullptr);
+                (*d)->SetTexture(0, textured ? pair.TextureOf(d) : nullptr);
                 (*d)->SetFVF(fvf);
                 ASSERT_EQ(
                     (*d)->DrawPrimitiveUP(dr.Type, count, bytes.data(), static_cast<UINT>(stride)),
                     D3D_OK);
             }
-            const TSoftwareBackBuffer a = fast.BackBuffer(), b = general.BackBuffer();
-            for (int32_t y = 0; y < kH; ++y)
-                for (int32_t x = 0; x < kW; ++x)
-                    ASSERT_EQ(a.Raw(x, y), b.Raw(x, y))
-                        << "seed " << seed << " draw " << draw << " pixel " << x << "," << y;
+            ASSERT_EQ(pair.FirstDifference(), "") << "seed " << seed << " draw " << draw;
         }
         TSoftwareDrawStats s;
         ASSERT_TRUE(GetSoftwareDrawStats(fast.Get(), &s));
@@ -256,5 +281,175 @@ TEST(SoftwareFastPathTest, RandomScenesGiveTheSameBytesOnBothPaths) {
     EXPECT_GT(totals.BlendedSolidPixels, 20000u);
     EXPECT_GT(totals.TexelBlendPixels, 10000u);
 }
+
+// States the specialised span routines cover, mostly, and now and then one they leave to the
+// general span.
+TStates SpanStates(TRandomScene& r) {
+    TStates s;
+    const DWORD blend = r.Pick<DWORD>({0, 1, 1, 2});  // off, SRCALPHA/INVSRCALPHA, ONE/ZERO
+    s.render.push_back({D3DRS_ALPHABLENDENABLE, blend != 0});
+    s.render.push_back({D3DRS_SRCBLEND, blend == 2 ? D3DBLEND_ONE : D3DBLEND_SRCALPHA});
+    s.render.push_back({D3DRS_DESTBLEND, blend == 2 ? D3DBLEND_ZERO : D3DBLEND_INVSRCALPHA});
+    s.render.push_back({D3DRS_ALPHATESTENABLE, r.Chance(35)});
+    s.render.push_back({D3DRS_ALPHAFUNC, static_cast<DWORD>(r.Int(1, 8))});
+    s.render.push_back(
+        {D3DRS_ALPHAREF, r.Pick<DWORD>({0, 1, 128, 255, static_cast<DWORD>(r.Int(0, 255))})});
+    s.render.push_back({D3DRS_CULLMODE, D3DCULL_NONE});
+    s.render.push_back({D3DRS_SHADEMODE, r.Chance(90) ? D3DSHADE_GOURAUD : D3DSHADE_FLAT});
+    const auto plain = [&] { return r.Pick<DWORD>({D3DTA_TEXTURE, D3DTA_DIFFUSE}); };
+    const auto op = [&](DWORD& a1, DWORD& a2) {
+        const DWORD o = r.Pick<DWORD>({D3DTOP_MODULATE, D3DTOP_MODULATE, D3DTOP_SELECTARG1,
+                                       D3DTOP_SELECTARG2, D3DTOP_DISABLE});
+        a1 = plain();
+        a2 = o == D3DTOP_MODULATE ? (a1 == D3DTA_TEXTURE ? D3DTA_DIFFUSE : D3DTA_TEXTURE) : plain();
+        if (r.Chance(5)) a2 |= D3DTA_COMPLEMENT;  // left to the general span
+        return o;
+    };
+    DWORD c1, c2, a1, a2;
+    const DWORD colorOp = op(c1, c2), alphaOp = op(a1, a2);
+    s.stage.push_back({D3DTSS_COLORARG1, c1});
+    s.stage.push_back({D3DTSS_COLORARG2, c2});
+    s.stage.push_back({D3DTSS_COLOROP, colorOp});
+    s.stage.push_back({D3DTSS_ALPHAARG1, a1});
+    s.stage.push_back({D3DTSS_ALPHAARG2, a2});
+    s.stage.push_back({D3DTSS_ALPHAOP, alphaOp});
+    const DWORD filter = r.Chance(60) ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+    s.sampler.push_back({D3DSAMP_MINFILTER, filter});
+    s.sampler.push_back({D3DSAMP_MAGFILTER, filter});
+    const auto address = [&] {
+        return r.Chance(93) ? r.Pick<DWORD>({D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP})
+                            : r.Pick<DWORD>({D3DTADDRESS_MIRROR, D3DTADDRESS_BORDER});
+    };
+    s.sampler.push_back({D3DSAMP_ADDRESSU, address()});
+    s.sampler.push_back({D3DSAMP_ADDRESSV, address()});
+    s.sampler.push_back({D3DSAMP_BORDERCOLOR, static_cast<DWORD>(r.Rng()())});
+    return s;
+}
+
+// A sprite: a rectangle of w x h pixels centred at (cx, cy), turned by angle, showing texture
+// coordinates [u0, u1] x [v0, v1]; tiny, huge, clipped at the target's edges, unrotated now and
+// then, and with corner colours alike or not.
+std::vector<TXyzrhwColorTex> RandomSprite(TRandomScene& r) {
+    const double cx = r.Int(-40, kW + 40) + r.Int(0, 255) / 256.0;
+    const double cy = r.Int(-40, kH + 40) + r.Int(0, 255) / 256.0;
+    const double w = r.Chance(15) ? r.Int(1, 4) / 2.0 : r.Int(2, 140) + r.Int(0, 3) / 4.0;
+    const double h = r.Chance(15) ? r.Int(1, 4) / 2.0 : r.Int(2, 140) + r.Int(0, 3) / 4.0;
+    const double angle = r.Chance(40) ? 0.0 : r.Int(0, 3599) * 3.14159265358979 / 1800.0;
+    const auto uv = [&] {
+        return r.Chance(60) ? r.Int(0, 256) / 256.0f : r.Int(-1024, 1024) / 256.0f;
+    };
+    const float u0 = uv(), u1 = uv(), v0 = uv(), v1 = uv();
+    const uint32_t color = r.Color();
+    const bool oneColor = r.Chance(70);
+    const double c = std::cos(angle), s = std::sin(angle);
+    std::vector<TXyzrhwColorTex> out;
+    const double corners[4][2] = {
+        {-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) {
+        const double x = cx + corners[i][0] * c - corners[i][1] * s;
+        const double y = cy + corners[i][0] * s + corners[i][1] * c;
+        out.push_back({static_cast<float>(x), static_cast<float>(y), 0, 1,
+                       oneColor ? color : r.Color(), us[i], vs[i]});
+    }
+    if (r.Chance(3))  // far beyond any texture: the routines hand such spans on
+        for (auto& v : out) v.U = v.U * 1e6f + 3e6f;
+    return out;
+}
+
+class SpanRoutineTest : public ::testing::TestWithParam<TSoftwareSimd> {
+  protected:
+    void SetUp() override {
+        previous_ = GetSoftwareSimd();
+        if (!SetSoftwareSimd(GetParam())) GTEST_SKIP() << "this CPU lacks the instruction set";
+    }
+    void TearDown() override { SetSoftwareSimd(previous_); }
+
+  private:
+    TSoftwareSimd previous_ = TSoftwareSimd::Scalar;
+};
+
+TEST_P(SpanRoutineTest, RandomSpritesGiveTheGeneralBytes) {
+    const int level = static_cast<int>(GetParam());
+    const TSoftwareSpanCounts before = GetSoftwareSpanCounts();
+    for (uint32_t seed = 1; seed <= 120; ++seed) {
+        TRandomScene r(seed * 7919u);
+        TDevicePair pair(r);
+        for (TTestDevice* d : {&pair.Fast, &pair.General}) (*d)->SetFVF(kFvfColorTex);
+        for (int draw = 0; draw < 10; ++draw) {
+            const TStates states = SpanStates(r);
+            std::vector<TXyzrhwColorTex> v = RandomSprite(r);
+            const bool list = r.Chance(25);  // two triangles, each drawn on its own
+            if (list) v = {v[0], v[1], v[2], v[0], v[2], v[3]};
+            for (TTestDevice* d : {&pair.Fast, &pair.General}) {
+                Apply(d->Get(), states);
+                (*d)->SetTexture(0, pair.TextureOf(d));
+                ASSERT_EQ((*d)->DrawPrimitiveUP(list ? D3DPT_TRIANGLELIST : D3DPT_TRIANGLEFAN, 2,
+                                                v.data(), sizeof v[0]),
+                          D3D_OK);
+            }
+            ASSERT_EQ(pair.FirstDifference(), "") << "seed " << seed << " draw " << draw;
+        }
+    }
+    // Every kind of routine of this instruction set drew its share, and some spans were handed
+    // on.
+    const TSoftwareSpanCounts after = GetSoftwareSpanCounts();
+    EXPECT_GT(after.Span[level] - before.Span[level], 100000u);
+    EXPECT_GT(after.Row[level] - before.Row[level], 20000u);
+    EXPECT_GT(after.OutOfRange, before.OutOfRange);
+    EXPECT_GT(after.General, before.General);
+}
+
+// A real Direct3D 9 device takes, with POINT, the texel whose square holds the sample position:
+// 1/1024 texel short of the boundary between texels 1 and 2 gives texel 1, however the
+// coordinates would round to 1/256. Both through the quad's rows and through the spans of its
+// two triangles, on both paths.
+TEST_P(SpanRoutineTest, PointTakesTheTexelContainingThePosition) {
+    const std::vector<uint32_t> texels = {0xFF000010u, 0xFF00FF00u, 0xFFFF0000u, 0xFF0000FFu};
+    for (const bool fastPaths : {true, false})
+        for (const bool asList : {false, true})
+            for (const int side : {-1, 1}) {
+                TTestDevice d(D3DFMT_X8R8G8B8, 16, 16);
+                SetSoftwareFastPaths(d.Get(), fastPaths);
+                d.SetLibraryStates();
+                d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+                d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+                ComRef<IDirect3DTexture9> tex = d.MakeTexture(4, 1, texels);
+                d->SetTexture(0, tex.Get());
+                // s = u x 4 - 0.5 = 1.5 + side / 1024 everywhere; t = 0.
+                const float u = 0.5f + static_cast<float>(side) / 4096.0f;
+                const TXyzrhwColorTex q[4] = {{2, 2, 0, 1, 0xFFFFFFFFu, u, 0.5f},
+                                              {12, 2, 0, 1, 0xFFFFFFFFu, u, 0.5f},
+                                              {12, 12, 0, 1, 0xFFFFFFFFu, u, 0.5f},
+                                              {2, 12, 0, 1, 0xFFFFFFFFu, u, 0.5f}};
+                const std::vector<TXyzrhwColorTex> v =
+                    asList ? std::vector{q[0], q[1], q[2], q[0], q[2], q[3]}
+                           : std::vector<TXyzrhwColorTex>(q, q + 4);
+                d->SetFVF(kFvfColorTex);
+                ASSERT_EQ(d->DrawPrimitiveUP(asList ? D3DPT_TRIANGLELIST : D3DPT_TRIANGLEFAN, 2,
+                                             v.data(), sizeof v[0]),
+                          D3D_OK);
+                const uint32_t expected = side < 0 ? texels[1] : texels[2];
+                for (int32_t y = 2; y < 12; ++y)
+                    for (int32_t x = 2; x < 12; ++x)
+                        ASSERT_EQ(d.Argb(x, y), expected)
+                            << "fast " << fastPaths << " list " << asList << " side " << side
+                            << " pixel " << x << "," << y;
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(Software, SpanRoutineTest,
+                         ::testing::Values(TSoftwareSimd::Scalar, TSoftwareSimd::Sse2,
+                                           TSoftwareSimd::Avx2),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case TSoftwareSimd::Scalar:
+                                     return "Scalar";
+                                 case TSoftwareSimd::Sse2:
+                                     return "Sse2";
+                                 default:
+                                     return "Avx2";
+                             }
+                         });
 
 }  // namespace

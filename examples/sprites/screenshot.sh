@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Writes docs/sprites.png: the sprite show on a display of its own (Xvfb, 800x600; the picture is the window alone) after two
+# seconds of running, with its count held at 400 so the picture is the same on any machine.
+# Usage: examples/sprites/screenshot.sh [sprites program, default build/examples/sprites/sprites]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+show=${1:-$root/build/examples/sprites/sprites}
+[ -x "$show" ] || { echo "no $show: build the target sprites first" >&2; exit 1; }
+mkdir -p "$root/docs"
+
+export SHOW="$show" OUT="$root/docs/sprites.png"
+XVFB_SCREEN=800x600x24 "$root/tests/window/with_xvfb.sh" bash -c '
+    set -euo pipefail
+    "$SHOW" --sprites 400 --frames 600 >/dev/null &
+    pid=$!
+    trap "kill $pid 2>/dev/null || true" EXIT
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sprites" | head -n1)
+    sleep 2
+    import -window "$window" "$OUT"
+    wait "$pid"
+    trap - EXIT
+'
+echo "wrote $OUT"

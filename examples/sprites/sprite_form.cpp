@@ -1,0 +1,174 @@
+#include "sprite_form.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "digit_font.h"
+#include "gfx/d3d_device.h"
+#include "platform/windows/virtual_keys.h"
+#include "sprite_sheet.h"
+
+TSpriteForm* SpriteForm = nullptr;
+TShowOptions TSpriteForm::Options;
+int TSpriteForm::ExitStatus = 0;
+
+namespace {
+
+const TFormSettings SpriteFormSettings{
+    .Caption = "Sprites", .Left = 0, .Top = 0, .Width = ShowWidth, .Height = ShowHeight};
+constexpr TArgb Background = 0xFF304060;
+constexpr int32_t PaceWindow = 25;  // ticks: a quarter of a second at full rate
+constexpr uint32_t FieldSeed = 2024;
+
+double SecondsSince(std::chrono::steady_clock::time_point Start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+}  // namespace
+
+const char* BlendModeName(uint8_t Mode) {
+    switch (Mode) {
+        case 0:
+            return "opaque";
+        case 1:
+            return "alpha test";
+        case 2:
+            return "alpha blend";
+        default:
+            return "unknown";
+    }
+}
+
+TSpriteForm::TSpriteForm(TComponent* Owner)
+    : TForm(Owner, SpriteFormSettings),
+      Timer1(new TTimer(this)),
+      field_(ShowWidth, ShowHeight, FieldSeed),
+      pace_(1000.0 / TickInterval, PaceWindow),
+      fixedCount_(Options.FixedCount) {
+    OnShow = [this](TObject* Sender) { FormShow(Sender); };
+    OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
+    OnKeyUp = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
+        FormKeyUp(Sender, Key, Shift);
+    };
+    Timer1->Interval = TickInterval;
+    Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
+    field_.Resize(static_cast<size_t>(Options.Sprites));
+}
+
+TSpriteForm::~TSpriteForm() = default;
+
+void TSpriteForm::Fail(const std::string& What) {
+    std::fprintf(stderr, "sprites: %s\n", What.c_str());
+    ExitStatus = 1;
+    Timer1->Enabled = false;
+    Close();
+}
+
+void TSpriteForm::FormShow(TObject* /*Sender*/) {
+    device_ = std::make_unique<TD3DDevice>(Handle());
+    if (!device_->Init(ShowWidth, ShowHeight, ShowBitDepth, false)) {
+        device_.reset();
+        Fail("the graphics device could not start on the window (640 x 480, 16 bits)");
+        return;
+    }
+    std::string error;
+    sheet_ = LoadSpriteSheet(*device_, error);
+    if (sheet_ == nullptr) {
+        Fail(error);
+        return;
+    }
+    device_->SetBlendMode(blendMode_);
+    start_ = std::chrono::steady_clock::now();
+    UpdateCaption();
+}
+
+void TSpriteForm::FormDestroy(TObject* /*Sender*/) {
+    if (ExitStatus == 0) {
+        const double seconds = ticks_ > 0 ? SecondsSince(start_) : 0;
+        std::printf("kept %zu sprites at 100 ticks a second\n", kept_);
+        std::printf("ticks %lld in %.2f s (%.1f a second), %zu sprites at the end, mode %s\n",
+                    static_cast<long long>(ticks_), seconds,
+                    seconds > 0 ? static_cast<double>(ticks_) / seconds : 0.0, field_.Count(),
+                    BlendModeName(blendMode_));
+        std::fflush(stdout);
+    }
+    if (device_ == nullptr) return;
+    if (sheet_ != nullptr) device_->FreeTexture(sheet_);
+    sheet_ = nullptr;
+    device_->Shutdown();
+}
+
+void TSpriteForm::SetCount(size_t Count) {
+    field_.Resize(std::min(Count, static_cast<size_t>(MaxSprites)));
+    UpdateCaption();
+}
+
+void TSpriteForm::FormKeyUp(TObject* /*Sender*/, uint16_t& Key, TShiftState /*Shift*/) {
+    switch (Key) {
+        case VK_ESCAPE:
+            Close();
+            break;
+        case '1':
+        case '2':
+        case '3':
+            blendMode_ = static_cast<uint8_t>(Key - '1');
+            if (device_ != nullptr) device_->SetBlendMode(blendMode_);
+            UpdateCaption();
+            break;
+        case VK_UP:
+        case VK_ADD:
+            fixedCount_ = true;
+            SetCount(field_.Count() + SpriteStep);
+            break;
+        case VK_DOWN:
+        case VK_SUBTRACT:
+            fixedCount_ = true;
+            SetCount(field_.Count() - std::min<size_t>(field_.Count(), SpriteStep));
+            break;
+        case 'A':
+            fixedCount_ = false;
+            UpdateCaption();
+            break;
+        default:
+            break;
+    }
+}
+
+void TSpriteForm::UpdateCaption() {
+    char text[160];
+    std::snprintf(text, sizeof text, "Sprites: %zu | %.0f ticks/s | %s | %s", field_.Count(),
+                  pace_.TicksPerSecond(), BlendModeName(blendMode_),
+                  fixedCount_ ? "fixed count" : "automatic count");
+    SetCaption(text);
+}
+
+void TSpriteForm::DrawFrame() {
+    device_->Clear(Background);
+    device_->BeginScene();
+    for (const TSprite& s : field_.Sprites()) {
+        device_->SetCentered(s.Centered);
+        device_->DrawSprite(static_cast<int32_t>(std::lround(s.X)),
+                            static_cast<int32_t>(std::lround(s.Y)), sheet_, s.Frame * SpriteSize, 0,
+                            SpriteSize, SpriteSize, s.Alpha, s.Bright, s.Angle, s.Scale);
+    }
+    DrawNumber(*device_, 8, 8, static_cast<uint32_t>(field_.Count()), 3, 0xFFFFFFFF, 0xFF000000);
+    device_->EndScene();
+    device_->Present();
+}
+
+void TSpriteForm::FollowPace() {
+    if (!pace_.Tick(SecondsSince(start_))) return;
+    if (pace_.KeptPace()) kept_ = std::max(kept_, field_.Count());
+    if (!fixedCount_)
+        field_.Resize(std::min(pace_.Adjust(field_.Count()), static_cast<size_t>(MaxSprites)));
+    UpdateCaption();
+}
+
+void TSpriteForm::Timer1Timer(TObject* /*Sender*/) {
+    if (device_ == nullptr || sheet_ == nullptr) return;
+    DrawFrame();
+    field_.Step();
+    ++ticks_;
+    FollowPace();
+    if (Options.Frames > 0 && ticks_ >= Options.Frames) Close();
+}

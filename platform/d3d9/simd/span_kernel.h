@@ -1,0 +1,439 @@
+#pragma once
+// The specialised span routines, written once over N lanes of 32 bits and compiled per
+// instruction set: N = 1 (plain scalar code), N = 4 (SSE2), N = 8 (AVX2, in a translation unit
+// of its own built with -mavx2). Everything here has internal linkage, so the copies built for
+// different instruction sets never mix at link time.
+//
+// Every lane computes the general span's integers exactly:
+// - bilinear: (top x (256 - wv) + bottom x wv + 32768) >> 16 with top = c00 x (256 - wu) + c10 x
+//   wu, one rounding at the end; R and B (and A and G) share a lane in the first step, their
+//   16-bit fields never carry into each other (255 x 256 < 65536);
+// - round(x / 255) for x <= 65280 as (y + (y >> 8)) >> 8, y = x + 128;
+// - round(v x 31 / 255) and round(v x 63 / 255) for the 5- and 6-bit channels the same way.
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
+#include "platform/d3d9/span_job.h"
+
+// The helpers are forced inline: vectors passed between functions go through memory.
+#define SPAN_INLINE inline __attribute__((always_inline))
+
+namespace soft3d {
+namespace {
+
+template <int N>
+struct TLanes {
+    typedef uint32_t U __attribute__((vector_size(4 * N)));
+    typedef int32_t I __attribute__((vector_size(4 * N)));
+    typedef uint16_t U16 __attribute__((vector_size(2 * N)));
+};
+
+enum : int { kFormat565 = 0, kFormat555 = 1, kFormat8888 = 2 };
+enum : int { kTintNone = 0, kTintConstant = 1, kTintInterpolated = 2 };
+
+constexpr uint32_t kLowMask = 0xFFFFFFu;
+constexpr uint32_t kFieldMask = 0x00FF00FFu;
+
+template <class V>
+SPAN_INLINE V Splat(uint32_t v) {
+    const V zero{};
+    return zero + static_cast<std::remove_cvref_t<decltype(zero[0])>>(v);
+}
+
+template <class V>
+SPAN_INLINE V Min(V a, V b) {
+    return a < b ? a : b;
+}
+template <class V>
+SPAN_INLINE V Max(V a, V b) {
+    return a > b ? a : b;
+}
+
+// round(x / 255) in every lane, x <= 65280.
+template <class U>
+SPAN_INLINE U Div255(U x) {
+    const U y = x + 128u;
+    return (y + (y >> 8)) >> 8;
+}
+// The same in both 16-bit fields of each lane.
+template <class U>
+SPAN_INLINE U Div255Fields(U x) {
+    const U y = x + 0x00800080u;
+    return ((y + ((y >> 8) & kFieldMask)) >> 8) & kFieldMask;
+}
+
+template <int N>
+SPAN_INLINE typename TLanes<N>::U Gather(const uint32_t* base, typename TLanes<N>::I index) {
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        using U = typename TLanes<N>::U;
+        return reinterpret_cast<U>(_mm256_i32gather_epi32(reinterpret_cast<const int*>(base),
+                                                          reinterpret_cast<__m256i>(index), 4));
+    }
+#endif
+    typename TLanes<N>::U out;
+    for (int k = 0; k < N; ++k) out[k] = base[index[k]];
+    return out;
+}
+
+// A tracked value across the lanes: lane k holds the value at pixel x0 + k.
+template <int N>
+struct TTrackLanes {
+    using U = typename TLanes<N>::U;
+    U Hi, Lo;
+    uint32_t StepHi = 0, StepLo = 0;
+
+    SPAN_INLINE void Step() {
+        Lo += StepLo;
+        Hi += StepHi + (Lo >> 24);
+        Lo &= kLowMask;
+    }
+    // WRAP: back into [0, periodHi) (the sum of two values below it).
+    SPAN_INLINE void StepWrapped(int32_t periodHi) {
+        Step();
+        using I = typename TLanes<N>::I;
+        const I over = reinterpret_cast<I>(Hi) >= periodHi;
+        Hi -= reinterpret_cast<U>(over) & static_cast<uint32_t>(periodHi);
+    }
+};
+
+SPAN_INLINE int64_t FloorMod(int64_t v, int64_t m) {
+    const int64_t r = v % m;
+    return r < 0 ? r + m : r;
+}
+
+SPAN_INLINE bool FitsLanes(int64_t u) {
+    const int64_t hi = u >> 24;
+    return hi >= -(int64_t{1} << 30) && hi <= (int64_t{1} << 30);
+}
+
+// Starts a track at pixel (x0, y). False when the values of [x0, x1) do not fit 32-bit lanes
+// (planes far outside any texture or colour range); the span then takes the general path.
+template <int N>
+SPAN_INLINE bool StartTrack(TTrackLanes<N>& lanes, const TSpanTrack& tr, int32_t y, int32_t x0,
+                            int32_t x1) {
+    const auto add = [](int64_t a, int64_t b) {
+        return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+    };
+    uint32_t hi[N], lo[N];
+    if (tr.Period != 0) {
+        int64_t u = FloorMod(add(tr.Plane.At(x0, y), tr.Offset), tr.Period);
+        int64_t step = 0;
+        for (int k = 0; k < N; ++k) {
+            hi[k] = static_cast<uint32_t>(u >> 24);
+            lo[k] = static_cast<uint32_t>(u) & kLowMask;
+            u += tr.StepMod;
+            if (u >= tr.Period) u -= tr.Period;
+            step += tr.StepMod;
+            if (step >= tr.Period) step -= tr.Period;
+        }
+        lanes.StepHi = static_cast<uint32_t>(step >> 24);
+        lanes.StepLo = static_cast<uint32_t>(step) & kLowMask;
+    } else {
+        constexpr int64_t kSlope = int64_t{1} << 40;
+        if (tr.Plane.Dx <= -kSlope || tr.Plane.Dx >= kSlope) return false;
+        if (!FitsLanes(add(tr.Plane.At(x0, y), tr.Offset)) ||
+            !FitsLanes(add(tr.Plane.At(x1 - 1, y), tr.Offset)))
+            return false;
+        int64_t u = add(tr.Plane.At(x0, y), tr.Offset);
+        for (int k = 0; k < N; ++k, u = add(u, tr.Plane.Dx)) {
+            hi[k] = static_cast<uint32_t>(u >> 24);
+            lo[k] = static_cast<uint32_t>(u) & kLowMask;
+        }
+        const uint64_t step = static_cast<uint64_t>(tr.Plane.Dx) * N;
+        lanes.StepHi = static_cast<uint32_t>(static_cast<int64_t>(step) >> 24);
+        lanes.StepLo = static_cast<uint32_t>(step) & kLowMask;
+    }
+    std::memcpy(&lanes.Hi, hi, sizeof hi);
+    std::memcpy(&lanes.Lo, lo, sizeof lo);
+    return true;
+}
+
+// The first and second tap of one axis from u >> 24.
+template <int N>
+struct TTaps {
+    typename TLanes<N>::I I0, I1;
+};
+template <int N>
+SPAN_INLINE TTaps<N> AxisTaps(const TSpanAxis& axis, typename TLanes<N>::U hi) {
+    using I = typename TLanes<N>::I;
+    const I i = reinterpret_cast<I>(hi) >> 8;
+    const I maxIndex = Splat<I>(static_cast<uint32_t>(axis.MaxIndex));
+    const I i0 = Min(Max(i, I{}), maxIndex);
+    I i1 = i + 1;
+    i1 = i1 > maxIndex ? Splat<I>(static_cast<uint32_t>(axis.OverIndex)) : i1;
+    return TTaps<N>{i0, Max(i1, I{})};
+}
+
+// One lane's channels (x 256 x 256, before the final rounding) from the first-step sums: both
+// steps of the filter, R and B from rb, A and G from ag.
+template <class U, class I>
+SPAN_INLINE U SecondStep(U top, U bottom, U w) {
+    const I t = reinterpret_cast<I>(top), b = reinterpret_cast<I>(bottom);
+    return reinterpret_cast<U>((t << 8) + (b - t) * reinterpret_cast<I>(w) + 32768) >> 16;
+}
+template <class U, class I>
+SPAN_INLINE U FinishFilter(U topRb, U topAg, U bottomRb, U bottomAg, U w) {
+    const U lowMask = Splat<U>(0xFFFFu);
+    const U b = SecondStep<U, I>(topRb & lowMask, bottomRb & lowMask, w);
+    const U r = SecondStep<U, I>(topRb >> 16, bottomRb >> 16, w);
+    const U g = SecondStep<U, I>(topAg & lowMask, bottomAg & lowMask, w);
+    const U a = SecondStep<U, I>(topAg >> 16, bottomAg >> 16, w);
+    return a << 24 | r << 16 | g << 8 | b;
+}
+// c0 x (256 - w) + c1 x w for the R/B fields and the A/G fields of two texels.
+template <class U>
+SPAN_INLINE void FirstStep(U c0, U c1, U w, U* rb, U* ag) {
+    const U w0 = 256u - w;
+    *rb = (c0 & kFieldMask) * w0 + (c1 & kFieldMask) * w;
+    *ag = ((c0 >> 8) & kFieldMask) * w0 + ((c1 >> 8) & kFieldMask) * w;
+}
+
+template <int N, bool Linear>
+SPAN_INLINE typename TLanes<N>::U SampleLanes(const TSpanJob& job, const TTrackLanes<N>& s,
+                                              const TTrackLanes<N>& t) {
+    using U = typename TLanes<N>::U;
+    using I = typename TLanes<N>::I;
+    const TTaps<N> u = AxisTaps<N>(job.U, s.Hi);
+    const TTaps<N> v = AxisTaps<N>(job.V, t.Hi);
+    const I width = Splat<I>(static_cast<uint32_t>(job.TexWidth));
+    const I row0 = v.I0 * width;
+    if constexpr (!Linear) {
+        return Gather<N>(job.Texels, row0 + u.I0) | job.TexelOr;
+    } else {
+        const I row1 = v.I1 * width;
+        const U t00 = Gather<N>(job.Texels, row0 + u.I0);
+        const U t10 = Gather<N>(job.Texels, row0 + u.I1);
+        const U t01 = Gather<N>(job.Texels, row1 + u.I0);
+        const U t11 = Gather<N>(job.Texels, row1 + u.I1);
+        const U wu = s.Hi & 255u, wv = t.Hi & 255u;
+        U topRb, topAg, bottomRb, bottomAg;
+        FirstStep(t00, t10, wu, &topRb, &topAg);
+        FirstStep(t01, t11, wu, &bottomRb, &bottomAg);
+        return FinishFilter<U, I>(topRb, topAg, bottomRb, bottomAg, wv) | job.TexelOr;
+    }
+}
+
+template <int N>
+SPAN_INLINE typename TLanes<N>::U DiffuseLanes(const TSpanJob& job, const TTrackLanes<N> (&ch)[4]) {
+    using U = typename TLanes<N>::U;
+    using I = typename TLanes<N>::I;
+    U d = Splat<U>(job.DiffuseForce);
+    for (int c = 0; c < 4; ++c) {
+        const I v = reinterpret_cast<I>(ch[c].Hi) >> 8;
+        d |= reinterpret_cast<U>(Min(Max(v, I{}), Splat<I>(255u))) << (24 - 8 * c);
+    }
+    return d;
+}
+
+// Pixels of the target in and out of 32-bit lanes; a group shorter than N goes through a
+// buffer.
+template <int N, int Format>
+SPAN_INLINE typename TLanes<N>::U LoadTarget(const uint8_t* p, int32_t count) {
+    using U = typename TLanes<N>::U;
+    if constexpr (Format == kFormat8888) {
+        U v{};
+        std::memcpy(&v, p, count == N ? sizeof(U) : static_cast<size_t>(count) * 4);
+        return v;
+    } else {
+        typename TLanes<N>::U16 v{};
+        std::memcpy(&v, p, count == N ? sizeof v : static_cast<size_t>(count) * 2);
+        return __builtin_convertvector(v, U);
+    }
+}
+template <int N, int Format>
+SPAN_INLINE void StoreTarget(uint8_t* p, int32_t count, typename TLanes<N>::U v) {
+    if constexpr (Format == kFormat8888) {
+        if (count == N)
+            std::memcpy(p, &v, sizeof v);
+        else
+            std::memcpy(p, &v, static_cast<size_t>(count) * 4);
+    } else {
+        const auto w = __builtin_convertvector(v, typename TLanes<N>::U16);
+        if (count == N)
+            std::memcpy(p, &w, sizeof w);
+        else
+            std::memcpy(p, &w, static_cast<size_t>(count) * 2);
+    }
+}
+
+// Target pixels as ARGB, 5- and 6-bit channels widened by repeating their top bits.
+template <int Format, class U>
+SPAN_INLINE U UnpackLanes(U p) {
+    if constexpr (Format == kFormat565) {
+        const U r = (p >> 11) & 31u, g = (p >> 5) & 63u, b = p & 31u;
+        return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+    } else if constexpr (Format == kFormat555) {
+        const U r = (p >> 10) & 31u, g = (p >> 5) & 31u, b = p & 31u;
+        return (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
+    } else {
+        return p;
+    }
+}
+// ARGB to target pixels, each channel round(v x max / 255).
+template <int Format, class U>
+SPAN_INLINE U PackLanes(U c) {
+    if constexpr (Format == kFormat8888) {
+        return c | 0xFF000000u;
+    } else {
+        const U rb = Div255Fields((c & kFieldMask) * 31u);
+        const U g = (c >> 8) & 255u;
+        if constexpr (Format == kFormat565)
+            return (rb >> 16) << 11 | Div255(g * 63u) << 5 | (rb & 31u);
+        else
+            return 0x8000u | (rb >> 16) << 10 | Div255(g * 31u) << 5 | (rb & 31u);
+    }
+}
+
+// Texture stage 0, the alpha test and the blend for N pixels of the texel lanes and diffuse
+// lanes; dst holds the target pixels as stored, the result is what to store.
+template <int N, int Format, int Tint, bool Blend>
+SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLanes<N>::U texel,
+                                             typename TLanes<N>::U diffuse,
+                                             typename TLanes<N>::U dst) {
+    using U = typename TLanes<N>::U;
+    using I = typename TLanes<N>::I;
+    const U t = texel | job.TexelForce;
+    U color, alpha255;
+    if constexpr (Tint == kTintNone) {
+        color = t;
+        alpha255 = (t >> 24) * 255u;
+    } else {
+        alpha255 = (t >> 24) * (diffuse >> 24);
+        const U r = Div255(((t >> 16) & 255u) * ((diffuse >> 16) & 255u));
+        const U g = Div255(((t >> 8) & 255u) * ((diffuse >> 8) & 255u));
+        const U b = Div255((t & 255u) * (diffuse & 255u));
+        color = Div255(alpha255) << 24 | r << 16 | g << 8 | b;
+    }
+    const I a = reinterpret_cast<I>(alpha255);
+    const I ref = Splat<I>(static_cast<uint32_t>(job.Ref255));
+    const U pass = (reinterpret_cast<U>(a < ref) & job.PassLess) |
+                   (reinterpret_cast<U>(a == ref) & job.PassEqual) |
+                   (reinterpret_cast<U>(a > ref) & job.PassGreater);
+    if constexpr (Blend) {  // SRCALPHA, INVSRCALPHA
+        const U d = UnpackLanes<Format>(dst);
+        const U sa = color >> 24, da = 255u - sa;
+        const U rb = Div255Fields((color & kFieldMask) * sa) + Div255Fields((d & kFieldMask) * da);
+        const U g = Div255(((color >> 8) & 255u) * sa) + Div255(((d >> 8) & 255u) * da);
+        color = rb | g << 8;
+    }
+    return (PackLanes<Format>(color) & pass) | (dst & ~pass);
+}
+
+template <int N, int Format, bool Linear, int Tint, bool Blend>
+void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int32_t x1) {
+    using U = typename TLanes<N>::U;
+    TTrackLanes<N> s, t;
+    TTrackLanes<N> ch[4];
+    bool fits = StartTrack(s, job.U.Track, y, x0, x1) && StartTrack(t, job.V.Track, y, x0, x1);
+    if constexpr (Tint == kTintInterpolated)
+        for (int c = 0; c < 4 && fits; ++c) fits = StartTrack(ch[c], job.Channel[c], y, x0, x1);
+    if (!fits) {
+        job.Fallback(job, target, y, x0, x1);
+        return;
+    }
+    constexpr int32_t kBytes = Format == kFormat8888 ? 4 : 2;
+    uint8_t* out = target.At(x0, y);
+    const U constantDiffuse = Splat<U>(job.Diffuse);
+    for (int32_t x = x0; x < x1; x += N, out += N * kBytes) {
+        const int32_t count = x1 - x < N ? x1 - x : N;
+        const U texel = SampleLanes<N, Linear>(job, s, t);
+        U diffuse = constantDiffuse;
+        if constexpr (Tint == kTintInterpolated) {
+            diffuse = DiffuseLanes<N>(job, ch);
+            for (auto& c : ch) c.Step();
+        }
+        const U dst = LoadTarget<N, Format>(out, count);
+        StoreTarget<N, Format>(out, count,
+                               ShadeLanes<N, Format, Tint, Blend>(job, texel, diffuse, dst));
+        s.StepWrapped(job.U.PeriodHi);
+        t.StepWrapped(job.V.PeriodHi);
+    }
+}
+
+// The rows of an unrotated scaled rectangle: the two texel rows are filtered vertically once per
+// row (the filter's sum is exact, so the order of its two steps does not change it), then each
+// pixel filters two of those horizontally.
+template <int N, int Format, bool Linear, int Tint, bool Blend>
+void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t count) {
+    using U = typename TLanes<N>::U;
+    using I = typename TLanes<N>::I;
+    constexpr int32_t kBytes = Format == kFormat8888 ? 4 : 2;
+    const U constantDiffuse = Splat<U>(job.Diffuse);
+    uint32_t* rowRb = taps.Scratch;
+    uint32_t* rowAg = taps.Scratch + job.TexWidth;
+    if constexpr (Linear) {
+        const U wv = Splat<U>(taps.WeightV);
+        int32_t c = taps.ColumnMin;
+        for (; c + N <= taps.ColumnMax + 1; c += N) {
+            U c0, c1, rb, ag;
+            std::memcpy(&c0, taps.Row0 + c, sizeof c0);
+            std::memcpy(&c1, taps.Row1 + c, sizeof c1);
+            FirstStep(c0 | job.TexelOr, c1 | job.TexelOr, wv, &rb, &ag);
+            std::memcpy(rowRb + c, &rb, sizeof rb);
+            std::memcpy(rowAg + c, &ag, sizeof ag);
+        }
+        for (; c <= taps.ColumnMax; ++c) {
+            const uint32_t c0 = taps.Row0[c] | job.TexelOr, c1 = taps.Row1[c] | job.TexelOr;
+            const uint32_t w0 = 256 - taps.WeightV;
+            rowRb[c] = (c0 & kFieldMask) * w0 + (c1 & kFieldMask) * taps.WeightV;
+            rowAg[c] = ((c0 >> 8) & kFieldMask) * w0 + ((c1 >> 8) & kFieldMask) * taps.WeightV;
+        }
+    }
+    for (int32_t x = 0; x < count; x += N, out += N * kBytes) {
+        const int32_t n = count - x < N ? count - x : N;
+        // The tables are padded to whole groups (zeros: texel column 0, weight 0).
+        I i0, i1;
+        U w;
+        std::memcpy(&i0, taps.Col0 + x, sizeof i0);
+        U texel;
+        if constexpr (Linear) {
+            std::memcpy(&i1, taps.Col1 + x, sizeof i1);
+            std::memcpy(&w, taps.ColW + x, sizeof w);
+            texel = FinishFilter<U, I>(Gather<N>(rowRb, i0), Gather<N>(rowAg, i0),
+                                       Gather<N>(rowRb, i1), Gather<N>(rowAg, i1), w);
+        } else {
+            texel = Gather<N>(taps.Row0, i0) | job.TexelOr;
+        }
+        const U dst = LoadTarget<N, Format>(out, n);
+        StoreTarget<N, Format>(
+            out, n, ShadeLanes<N, Format, Tint, Blend>(job, texel, constantDiffuse, dst));
+    }
+}
+
+template <int N, int Index>
+constexpr void FillRoutine(TSpanRoutines& r) {
+    constexpr int kBlend = Index % 2;
+    constexpr int kTint = Index / 2 % kTintKinds;
+    constexpr int kLinear = Index / (2 * kTintKinds) % 2;
+    constexpr int kFormat = Index / (4 * kTintKinds);
+    static_assert(SpanRoutineIndex(kFormat, kLinear, kTint, kBlend) == Index);
+    r.Span[Index] = &ShadeSpan<N, kFormat, kLinear != 0, kTint, kBlend != 0>;
+    if constexpr (kTint == kTintInterpolated)
+        r.Row[Index] = nullptr;
+    else
+        r.Row[Index] = &ShadeRow<N, kFormat, kLinear != 0, kTint, kBlend != 0>;
+}
+
+template <int N, int... Index>
+constexpr TSpanRoutines MakeRoutines(std::integer_sequence<int, Index...>) {
+    TSpanRoutines r{};
+    (FillRoutine<N, Index>(r), ...);
+    return r;
+}
+
+template <int N>
+const TSpanRoutines& RoutinesOf() {
+    static const TSpanRoutines routines =
+        MakeRoutines<N>(std::make_integer_sequence<int, kRoutineCount>{});
+    return routines;
+}
+
+}  // namespace
+}  // namespace soft3d

@@ -1,0 +1,231 @@
+#include "platform/d3d9/span_dispatch.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/d3d9/pixel_shading.h"
+#include "platform/d3d9/span_general.h"
+
+namespace soft3d {
+
+namespace {
+
+bool CpuHas(TSimdLevel level) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (level == TSimdLevel::Avx2) return __builtin_cpu_supports("avx2");
+    if (level == TSimdLevel::Sse2) return __builtin_cpu_supports("sse2");
+    return true;
+#else
+    return level == TSimdLevel::Scalar;
+#endif
+}
+
+TSimdLevel StartLevel() {
+    TSimdLevel level = CpuHas(TSimdLevel::Avx2)   ? TSimdLevel::Avx2
+                       : CpuHas(TSimdLevel::Sse2) ? TSimdLevel::Sse2
+                                                  : TSimdLevel::Scalar;
+    if (const char* name = std::getenv("MAZE_SIMD")) {
+        const TSimdLevel asked = std::strcmp(name, "scalar") == 0 ? TSimdLevel::Scalar
+                                 : std::strcmp(name, "sse2") == 0 ? TSimdLevel::Sse2
+                                                                  : TSimdLevel::Avx2;
+        if (CpuHas(asked)) level = asked;
+    }
+    return level;
+}
+
+std::atomic<TSimdLevel>& Level() {
+    static std::atomic<TSimdLevel> level{StartLevel()};
+    return level;
+}
+
+// Span[3], Row[3], General, OutOfRange.
+constexpr int kGeneralCounter = 2 * kSimdLevels;
+constexpr int kOutOfRangeCounter = kGeneralCounter + 1;
+std::atomic<uint64_t> gCounts[kOutOfRangeCounter + 1];
+
+void Count(int counter, int32_t pixels) {
+    gCounts[counter].fetch_add(static_cast<uint64_t>(pixels), std::memory_order_relaxed);
+}
+
+void GeneralSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int32_t x1) {
+    ShadeSpanGeneral(*job.Shading, target, y, x0, x1);
+}
+
+void OutOfRangeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int32_t x1) {
+    Count(kOutOfRangeCounter, x1 - x0);
+    ShadeSpanGeneral(*job.Shading, target, y, x0, x1);
+}
+
+// What texture stage 0 does with one group of channels (colour or alpha).
+enum class TTake { Texel, Diffuse, Product, Other };
+
+TTake TakeOf(const TStageOp& op) {
+    const auto plain = [](const TStageArg& a, TArgSource source) {
+        return a.Source == source && !a.Complement && !a.AlphaReplicate;
+    };
+    const auto select = [&](const TStageArg& a) {
+        return plain(a, TArgSource::Texture)   ? TTake::Texel
+               : plain(a, TArgSource::Diffuse) ? TTake::Diffuse
+                                               : TTake::Other;
+    };
+    switch (op.Op) {
+        case D3DTOP_SELECTARG1:
+            return select(op.Arg1);
+        case D3DTOP_SELECTARG2:
+            return select(op.Arg2);
+        case D3DTOP_MODULATE: {
+            const TTake a = select(op.Arg1), b = select(op.Arg2);
+            return a != TTake::Other && b != TTake::Other && a != b ? TTake::Product : TTake::Other;
+        }
+        default:
+            return TTake::Other;
+    }
+}
+
+bool WrapMode(uint32_t mode) {
+    return mode != D3DTADDRESS_CLAMP && mode != D3DTADDRESS_BORDER && mode != D3DTADDRESS_MIRROR &&
+           mode != D3DTADDRESS_MIRRORONCE;
+}
+
+int64_t FloorMod(int64_t v, int64_t m) {
+    const int64_t r = v % m;
+    return r < 0 ? r + m : r;
+}
+
+void SetAxis(TSpanAxis& axis, const TPlane& plane, int32_t size, bool wrap, bool linear) {
+    axis.Track.Plane = plane;
+    // LINEAR rounds to 1/256 texel; POINT takes the texel containing the position.
+    axis.Track.Offset = linear ? int64_t{1} << 23 : int64_t{1} << 31;
+    axis.MaxIndex = size - 1;
+    if (wrap) {
+        axis.Track.Period = int64_t{size} << 32;
+        axis.Track.StepMod = FloorMod(plane.Dx, axis.Track.Period);
+        axis.PeriodHi = 256 * size;
+        axis.OverIndex = 0;
+    } else {
+        axis.OverIndex = size - 1;
+    }
+}
+
+}  // namespace
+
+TSimdLevel SimdLevel() {
+    return Level().load(std::memory_order_relaxed);
+}
+
+bool SetSimdLevel(TSimdLevel level) {
+    if (!CpuHas(level)) return false;
+    Level().store(level, std::memory_order_relaxed);
+    return true;
+}
+
+TSpanCounts SpanCounts() {
+    TSpanCounts c;
+    for (int i = 0; i < kSimdLevels; ++i) {
+        c.Span[i] = gCounts[i].load(std::memory_order_relaxed);
+        c.Row[i] = gCounts[kSimdLevels + i].load(std::memory_order_relaxed);
+    }
+    c.General = gCounts[kGeneralCounter].load(std::memory_order_relaxed);
+    c.OutOfRange = gCounts[kOutOfRangeCounter].load(std::memory_order_relaxed);
+    return c;
+}
+
+void CountRowPixels(TSimdLevel level, uint64_t pixels) {
+    gCounts[kSimdLevels + static_cast<int>(level)].fetch_add(pixels, std::memory_order_relaxed);
+}
+
+const TSpanRoutines& RoutinesFor(TSimdLevel level) {
+    switch (level) {
+        case TSimdLevel::Avx2:
+            return Avx2SpanRoutines();
+        case TSimdLevel::Sse2:
+            return Sse2SpanRoutines();
+        default:
+            return ScalarSpanRoutines();
+    }
+}
+
+bool MakeSpanJob(const TPrimitiveShading& sh, D3DFORMAT format, TSpanJob* job, int* index) {
+    const TPipeline& p = *sh.Pipeline;
+    if (!sh.Sampled) return false;
+    const TTexelView& tex = sh.Texels;
+    constexpr int32_t kMaxSize = 1 << 16;
+    if (tex.Width < 1 || tex.Height < 1 || tex.Width > kMaxSize || tex.Height > kMaxSize ||
+        int64_t{tex.Width} * tex.Height > (int64_t{1} << 30))
+        return false;
+
+    const TTake color = TakeOf(p.Color), alpha = TakeOf(p.Alpha);
+    if (color == TTake::Other || alpha == TTake::Other) return false;
+
+    bool blend = false;
+    if (p.Blend) {
+        if (p.SrcBlend == D3DBLEND_SRCALPHA && p.DestBlend == D3DBLEND_INVSRCALPHA)
+            blend = true;
+        else if (p.SrcBlend != D3DBLEND_ONE || p.DestBlend != D3DBLEND_ZERO)
+            return false;
+    }
+    const int formatIndex = format == D3DFMT_R5G6B5     ? 0
+                            : format == D3DFMT_X1R5G5B5 ? 1
+                            : format == D3DFMT_X8R8G8B8 ? 2
+                                                        : -1;
+    if (formatIndex < 0) return false;
+    const uint32_t modeU = p.Sampler.AddressU, modeV = p.Sampler.AddressV;
+    const auto covered = [](uint32_t mode) {
+        return mode != D3DTADDRESS_BORDER && mode != D3DTADDRESS_MIRROR &&
+               mode != D3DTADDRESS_MIRRORONCE;
+    };
+    if (!covered(modeU) || !covered(modeV)) return false;
+
+    TSpanJob& j = *job;
+    j = TSpanJob{};
+    j.Shading = &sh;
+    j.Fallback = &OutOfRangeSpan;
+    j.Texels = tex.Texels;
+    j.TexWidth = tex.Width;
+    j.TexelOr = tex.OpaqueAlpha ? 0xFF000000u : 0;
+    SetAxis(j.U, sh.S, tex.Width, WrapMode(modeU), sh.Bilinear);
+    SetAxis(j.V, sh.T, tex.Height, WrapMode(modeV), sh.Bilinear);
+
+    constexpr uint32_t kColor = 0x00FFFFFFu, kAlpha = 0xFF000000u;
+    j.TexelForce = (color == TTake::Diffuse ? kColor : 0) | (alpha == TTake::Diffuse ? kAlpha : 0);
+    j.DiffuseForce = (color == TTake::Texel ? kColor : 0) | (alpha == TTake::Texel ? kAlpha : 0);
+    int tint;
+    if (sh.ConstantDiffuse || j.DiffuseForce == 0xFFFFFFFFu) {
+        j.Diffuse = (sh.ConstantDiffuse ? sh.Diffuse : 0) | j.DiffuseForce;
+        tint = j.Diffuse == 0xFFFFFFFFu ? 0 : 1;
+    } else {
+        tint = 2;
+        for (int c = 0; c < 4; ++c) {
+            j.Channel[c].Plane = sh.Channel[c];
+            j.Channel[c].Offset = int64_t{1} << 31;  // RoundToChannel
+        }
+    }
+
+    if (p.AlphaTest) {
+        // Each comparison's outcome, read off the function itself.
+        j.PassLess = AlphaTestPasses(p.AlphaFunc, 0, 1) ? ~0u : 0;
+        j.PassEqual = AlphaTestPasses(p.AlphaFunc, 1, 1) ? ~0u : 0;
+        j.PassGreater = AlphaTestPasses(p.AlphaFunc, 1, 0) ? ~0u : 0;
+        j.Ref255 = static_cast<int32_t>(p.AlphaRef255);
+    }
+    *index = SpanRoutineIndex(formatIndex, sh.Bilinear, tint, blend);
+    return true;
+}
+
+TSpanShader::TSpanShader(const TPrimitiveShading& sh, const TSurface& target, bool specialised)
+    : fn_(&GeneralSpan), counter_(kGeneralCounter) {
+    job_.Shading = &sh;
+    int index = 0;
+    if (!specialised || !MakeSpanJob(sh, target.Format, &job_, &index)) return;
+    const TSimdLevel level = SimdLevel();
+    fn_ = RoutinesFor(level).Span[index];
+    counter_ = static_cast<int>(level);
+}
+
+void TSpanShader::operator()(TSurface& target, int32_t y, int32_t x0, int32_t x1) const {
+    Count(counter_, x1 - x0);
+    fn_(job_, target, y, x0, x1);
+}
+
+}  // namespace soft3d
