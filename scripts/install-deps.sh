@@ -7,6 +7,7 @@ packages=(
     libsdl2-dev libjpeg62-turbo-dev
     clang libclang-rt-14-dev
     xvfb xdotool imagemagick x11-utils valgrind
+    emscripten node-acorn binaryen nodejs python3 chromium
 )
 missing=()
 for p in "${packages[@]}"; do
