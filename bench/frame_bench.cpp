@@ -1,6 +1,7 @@
-// The maze frame (651 draws into a 640 x 480 R5G6B5 back buffer) drawn three ways in one run:
-// through the software IDirect3DDevice9, by SDL2's software renderer on the same draw list, and
-// as the plain stores of the same spans. Prints the ratios at the end.
+// The maze frame, recorded from one real tick of the frame routine, drawn three ways in one run:
+// replayed through the library's TD3DDevice on the software Direct3D 9, by SDL2's software
+// renderer on the same draw list, and as the plain stores of the same spans. Prints the ratios at
+// the end.
 //
 //   frame_bench [benchmark flags]          the timings and the ratios
 //   frame_bench --check                    the two images compared, and pixels per frame
@@ -28,26 +29,20 @@ const TFrameScene& Scene(int64_t playerX) {
     static std::map<int64_t, TFrameScene> scenes;
     auto it = scenes.find(playerX);
     if (it == scenes.end())
-        it =
-            scenes.emplace(playerX, BuildFrameScene(static_cast<int32_t>(playerX), kPlayerY)).first;
+        it = scenes.emplace(playerX, RecordFrameScene(static_cast<int32_t>(playerX), kPlayerY))
+                 .first;
     return it->second;
-}
-
-uint64_t DrawnPixels(const TSoftwareDrawStats& s) {
-    return s.FilledPixels + s.CopiedPixels + s.TexelBlendPixels + s.BlendedSolidPixels +
-           s.GeneralPixels;
 }
 
 void BM_D3DFrame(benchmark::State& state) {
     TD3DFrame frame(Scene(state.range(0)));
     frame.Draw();
-    TSoftwareDrawStats before, after;
-    GetSoftwareDrawStats(frame.Device(), &before);
+    const TSoftwareDrawStats before = frame.Device().Stats();
     for (auto _ : state) {
         frame.Draw();
         benchmark::ClobberMemory();
     }
-    GetSoftwareDrawStats(frame.Device(), &after);
+    const TSoftwareDrawStats after = frame.Device().Stats();
     const double frames = static_cast<double>(state.iterations());
     state.counters["drawn_px"] =
         static_cast<double>(DrawnPixels(after) - DrawnPixels(before)) / frames;
@@ -57,7 +52,7 @@ void BM_D3DFrame(benchmark::State& state) {
 
 // The same frame after SetBlendMode(1) (alpha test) or SetBlendMode(2) (alpha blending).
 void BM_D3DFrameBlendMode(benchmark::State& state) {
-    TD3DFrame frame(Scene(320), static_cast<int>(state.range(0)));
+    TD3DFrame frame(Scene(320), static_cast<uint8_t>(state.range(0)));
     frame.Draw();
     for (auto _ : state) {
         frame.Draw();
@@ -167,14 +162,13 @@ int Check() {
     for (int64_t player : {320, 178}) {
         const TFrameScene& scene = Scene(player);
         TD3DFrame ours(scene);
-        TSoftwareDrawStats before, after;
-        GetSoftwareDrawStats(ours.Device(), &before);
+        const TSoftwareDrawStats before = ours.Device().Stats();
         ours.Draw();
-        GetSoftwareDrawStats(ours.Device(), &after);
+        const TSoftwareDrawStats after = ours.Device().Stats();
         TSdlFrame sdl(scene);
         sdl.Draw();
         TStoreFloor floor(scene);
-        const TSoftwareBackBuffer bb = ours.BackBuffer();
+        const TSoftwareBackBuffer bb = ours.Device().BackBuffer();
         const SDL_Surface* s = sdl.Target();
         const TFrameComparison c =
             CompareFrames565(bb.Pixels, bb.Pitch, static_cast<const uint8_t*>(s->pixels), s->pitch,

@@ -3,14 +3,15 @@
 #include <array>
 #include <cstring>
 
+#include "platform/imaging/bitmap.h"
 #include "platform/imaging/jpeg_image.h"
 #include "util/files.h"
 #include "util/strings.h"
 
 namespace {
 
-// Step 5: every pixel of the 32-bit picture becomes transparent when its colour is the key and
-// opaque otherwise, keeping its colour either way.
+// The colour key: every pixel of the 32-bit picture becomes transparent when its colour is the key
+// and opaque otherwise, keeping its colour either way.
 void ApplyColorKey(TBitmap& bitmap, TArgb colorKey) {
     bitmap.SetPixelFormat(pf32bit);
     const uint32_t key = colorKey & 0x00FFFFFFu;
@@ -27,8 +28,8 @@ void ApplyColorKey(TBitmap& bitmap, TArgb colorKey) {
     }
 }
 
-// Step 6.2: the colour table as opaque ARGB values. Entries the picture's table does not have
-// stay opaque black.
+// The colour table of an 8-bit picture as opaque ARGB values. Entries the picture's table does not
+// have stay opaque black.
 void ReadPaletteTable(TBitmap& bitmap, std::array<TArgb, 256>& table) {
     std::array<PALETTEENTRY, 256> entries{};
     GetPaletteEntries(bitmap.Palette(), 0, 256, entries.data());
@@ -50,19 +51,20 @@ int32_t GetBitDepth(TBitmap& Bitmap) {
 
 PTextureInfo LoadTextureEx(TGfxDevice& Device, const std::string& FileName, bool UseColorKey,
                            TArgb ColorKey) {
-    // 1.
+    // Nothing made yet: no texture, no palette, and 32 bits unless the picture says otherwise.
     PTextureInfo result = nullptr;
     const TArgb* palette = nullptr;
     int32_t bitDepth = 32;
     std::array<TArgb, 256> table{};
 
-    // 2.
+    // A file that is missing or cannot be used ends the load before anything is made.
     if (!FileExists(FileName)) return result;
 
-    // 3. The bitmap, and in 4 the JPEG image, are released on every way out of their scope.
+    // The bitmap, and the JPEG image below, are released on every way out of their scope.
     TBitmap bitmap;
 
-    // 4.
+    // Decoding: ".jpg" files (by their lower-cased extension) through the JPEG image, every
+    // other file as BMP.
     if (LowerCase(ExtractFileExt(FileName)) == ".jpg") {
         TJPEGImage jpeg;
         jpeg.LoadFromFile(FileName);
@@ -72,11 +74,12 @@ PTextureInfo LoadTextureEx(TGfxDevice& Device, const std::string& FileName, bool
     }
 
     if (UseColorKey) {
-        // 5.
+        // With the key, the picture goes to the device at 32 bits with the key's pixels clear.
         ApplyColorKey(bitmap, ColorKey);
     } else {
-        // 6. Pictures of 1 and 4 bits, which WriteTexture has no conversion for, are expanded to
-        // 8 bits with the same colour table first.
+        // Without it, the picture keeps its own depth, and 8-bit pictures bring their colour
+        // table. Pictures of 1 and 4 bits, which WriteTexture has no conversion for, are
+        // expanded to 8 bits with the same colour table first.
         bitDepth = GetBitDepth(bitmap);
         if (bitDepth == 1 || bitDepth == 4) {
             bitmap.SetPixelFormat(pf8bit);
@@ -88,18 +91,19 @@ PTextureInfo LoadTextureEx(TGfxDevice& Device, const std::string& FileName, bool
         }
     }
 
-    // 7.
+    // The texture, of the picture's size; a device that makes none ends the load with nil.
     result = Device.CreateTexture(bitmap.Width(), bitmap.Height());
     if (result == nullptr) return nullptr;
 
-    // 8. The row distance as a number: for a picture of one row, ScanLine(1) is only an address.
+    // The pixels, from the top row, at the signed row distance of the bitmap's storage, taken
+    // as a number: for a picture of one row, ScanLine(1) is only an address.
     const uint8_t* row0 = bitmap.ScanLine(0);
     const uint8_t* row1 = bitmap.ScanLine(1);
     const auto pitch =
         static_cast<int32_t>(reinterpret_cast<intptr_t>(row1) - reinterpret_cast<intptr_t>(row0));
     Device.WriteTexture(result, row0, bitmap.Width(), bitmap.Height(), bitDepth, pitch, palette);
 
-    // 9.
+    // The texture now belongs to the caller; the bitmap goes with this scope.
     return result;
 }
 

@@ -6,7 +6,8 @@
 
 #include "gfx/gfx_device.h"
 #include "gfx/gfx_types.h"
-#include "platform/imaging/bitmap.h"
+
+class TBitmap;
 
 // A new texture of Device holding the picture in FileName, or nil when the file does not pass
 // FileExists or the device makes no texture. Files whose lower-cased extension is ".jpg" are

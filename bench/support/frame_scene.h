@@ -1,36 +1,35 @@
 #pragma once
-// The draw list of one maze frame, exactly as the frame routine issues it: clear, floor sprites,
-// shadow quads, wall bases, the player, wall tops. Each benchmark draws this list its own way.
+// The draw list of one maze frame, recorded from one real tick of the frame routine (RenderFrame
+// drawing through the library's device, the tile sheet loaded from assets/tiles.bmp): the clear,
+// then every sprite and polygon in order. Each benchmark draws this list its own way, so a change
+// to the scene changes every benchmark with it.
 #include <cstdint>
 #include <vector>
 
+#include "bench_device.h"
 #include "gfx/gfx_types.h"
-
-inline constexpr int32_t kScreenW = 640;
-inline constexpr int32_t kScreenH = 480;
-inline constexpr int32_t kCell = 24;
-inline constexpr int32_t kSheetTexW = 512;  // the texture holding the 432 x 48 tile sheet
-inline constexpr int32_t kSheetTexH = 64;
-inline constexpr uint32_t kBackground = 0xFF200080u;
 
 struct TFrameOp {
     bool IsSprite = true;
-    // A 24 x 24 sprite: top-left corner on the screen and in the sheet.
-    int32_t X = 0, Y = 0, SrcX = 0, SrcY = 0;
-    // A filled quad.
+    // DrawSprite's arguments.
+    int32_t X = 0, Y = 0, SrcX = 0, SrcY = 0, W = 0, H = 0;
+    int32_t Alpha = 255, Bright = 255, Angle = 0, Scale = 100;
+    // FillPolygon's colour and points.
     uint32_t Color = 0;
-    TFloatPoint Points[4] = {};
+    std::vector<TFloatPoint> Points;
 };
 
 struct TFrameScene {
     int32_t PlayerX = 0, PlayerY = 0;
+    uint32_t Background = 0;
     std::vector<TFrameOp> Ops;
     int32_t Sprites = 0, Polygons = 0;
+    // The tile sheet's texture as the device holds it: TexW x TexH texels, A8R8G8B8, rows packed,
+    // the picture (SheetW x SheetH) in the top-left corner.
+    int32_t SheetW = 0, SheetH = 0, TexW = 0, TexH = 0;
+    std::vector<uint32_t> Texels;
 };
 
-TFrameScene BuildFrameScene(int32_t playerX, int32_t playerY);
-
-// The 512 x 64 texels: a 432 x 48 sheet of recognisable tiles (frame, diagonal, index marks) in
-// the top-left corner. Every channel value is a 5- or 6-bit value widened by repeating its top
-// bits, so rounding and truncating to R5G6B5 agree and the peers' images can be compared.
-std::vector<uint32_t> MakeTileSheetTexels();
+// Records the tick drawn with the player at (playerX, playerY). Throws when the tile sheet does
+// not load or the frame makes a call the benchmarks cannot replay.
+TFrameScene RecordFrameScene(int32_t playerX, int32_t playerY);

@@ -1,5 +1,6 @@
 #include "image_compare.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -21,6 +22,11 @@ bool OnEdge(const uint8_t* p, int32_t pitch, int32_t x, int32_t y, int32_t w, in
     return false;
 }
 
+int32_t Channel(uint16_t v, int shift, int bits) {
+    const int32_t c = v >> shift & ((1 << bits) - 1);
+    return bits == 5 ? (c << 3 | c >> 2) : (c << 2 | c >> 4);
+}
+
 }  // namespace
 
 TFrameComparison CompareFrames565(const uint8_t* a, int32_t pitchA, const uint8_t* b,
@@ -34,4 +40,17 @@ TFrameComparison CompareFrames565(const uint8_t* a, int32_t pitchA, const uint8_
                 ++c.DifferentAwayFromEdges;
         }
     return c;
+}
+
+double MeanDifference565(const uint8_t* a, int32_t pitchA, const uint8_t* b, int32_t pitchB,
+                         int32_t width, int32_t height) {
+    int64_t sum = 0;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const uint16_t p = At(a, pitchA, x, y), q = At(b, pitchB, x, y);
+            sum += std::abs(Channel(p, 11, 5) - Channel(q, 11, 5)) +
+                   std::abs(Channel(p, 5, 6) - Channel(q, 5, 6)) +
+                   std::abs(Channel(p, 0, 5) - Channel(q, 0, 5));
+        }
+    return static_cast<double>(sum) / 3.0 / (static_cast<double>(width) * height);
 }

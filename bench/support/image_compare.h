@@ -10,3 +10,8 @@ struct TFrameComparison {
 
 TFrameComparison CompareFrames565(const uint8_t* a, int32_t pitchA, const uint8_t* b,
                                   int32_t pitchB, int32_t width, int32_t height);
+
+// The mean over all pixels of the mean absolute difference of the three channels, each widened
+// to 0-255: 0 for equal frames, some units for renderers filtering a little differently.
+double MeanDifference565(const uint8_t* a, int32_t pitchA, const uint8_t* b, int32_t pitchB,
+                         int32_t width, int32_t height);

@@ -29,9 +29,16 @@ TSdlFrame::TSdlFrame(const TFrameScene& scene) : scene_(scene) {
     if (target_ == nullptr) throw std::runtime_error(SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(target_);
     if (renderer_ == nullptr) throw std::runtime_error(SDL_GetError());
-    std::vector<uint32_t> texels = MakeTileSheetTexels();
+    for (const TFrameOp& op : scene.Ops) {
+        if (op.IsSprite &&
+            (op.Angle != 0 || op.Scale != 100 || op.Alpha != 255 || op.Bright != 255))
+            throw std::runtime_error("the SDL2 frame draws only upright, unscaled, opaque sprites");
+        if (!op.IsSprite && op.Points.size() > 4)
+            throw std::runtime_error("the SDL2 frame clips polygons of at most four points");
+    }
     SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormatFrom(
-        texels.data(), kSheetTexW, kSheetTexH, 32, kSheetTexW * 4, SDL_PIXELFORMAT_ARGB8888);
+        const_cast<uint32_t*>(scene.Texels.data()), scene.TexW, scene.TexH, 32, scene.TexW * 4,
+        SDL_PIXELFORMAT_ARGB8888);
     sheet_ = SDL_CreateTextureFromSurface(renderer_, sheet);
     SDL_FreeSurface(sheet);
     if (sheet_ == nullptr) throw std::runtime_error(SDL_GetError());
@@ -46,19 +53,20 @@ TSdlFrame::~TSdlFrame() {
 }
 
 void TSdlFrame::Draw() {
-    SDL_SetRenderDrawColor(renderer_, (kBackground >> 16) & 0xFF, (kBackground >> 8) & 0xFF,
-                           kBackground & 0xFF, 0xFF);
+    const uint32_t bg = scene_.Background;
+    SDL_SetRenderDrawColor(renderer_, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 0xFF);
     SDL_RenderClear(renderer_);
     for (const TFrameOp& op : scene_.Ops) {
         if (op.IsSprite) {
-            const SDL_Rect src{op.SrcX, op.SrcY, kCell, kCell};
-            const SDL_Rect dst{op.X, op.Y, kCell, kCell};
+            const SDL_Rect src{op.SrcX, op.SrcY, op.W, op.H};
+            const SDL_Rect dst{op.X, op.Y, op.W, op.H};
             SDL_RenderCopy(renderer_, sheet_, &src, &dst);
             continue;
         }
         SDL_FPoint a[8], b[8];
-        for (int i = 0; i < 4; ++i) a[i] = {op.Points[i].X, op.Points[i].Y};
-        int n = ClipPolygon(a, 4, b, false, 1.0f, static_cast<float>(kScreenW));
+        const int points = static_cast<int>(op.Points.size());
+        for (int i = 0; i < points; ++i) a[i] = {op.Points[i].X, op.Points[i].Y};
+        int n = ClipPolygon(a, points, b, false, 1.0f, static_cast<float>(kScreenW));
         n = ClipPolygon(b, n, a, false, -1.0f, 0.0f);
         n = ClipPolygon(a, n, b, true, 1.0f, static_cast<float>(kScreenH));
         n = ClipPolygon(b, n, a, true, -1.0f, 0.0f);

@@ -31,7 +31,7 @@ uint16_t Pack565(uint32_t argb) {
 }  // namespace
 
 TStoreFloor::TStoreFloor(const TFrameScene& scene)
-    : pixels_(static_cast<size_t>(kScreenW) * kScreenH) {
+    : pixels_(static_cast<size_t>(kScreenW) * kScreenH), background_(Pack565(scene.Background)) {
     const auto add = [&](int32_t y, int32_t x0, int32_t x1, uint16_t value) {
         x0 = std::max(x0, 0);
         x1 = std::min(x1, kScreenW);
@@ -41,16 +41,17 @@ TStoreFloor::TStoreFloor(const TFrameScene& scene)
     };
     for (const TFrameOp& op : scene.Ops) {
         if (op.IsSprite) {
-            for (int32_t y = op.Y; y < op.Y + kCell; ++y)
-                add(y, op.X, op.X + kCell, static_cast<uint16_t>(op.SrcX + op.SrcY));
+            for (int32_t y = op.Y; y < op.Y + op.H; ++y)
+                add(y, op.X, op.X + op.W, static_cast<uint16_t>(op.SrcX + op.SrcY));
             continue;
         }
         // The centres of row y inside the convex quad: where the row's line crosses its edges.
         for (int32_t y = 0; y < kScreenH; ++y) {
             double lo = 1e300, hi = -1e300;
-            for (int i = 0; i < 4; ++i) {
+            const size_t n = op.Points.size();
+            for (size_t i = 0; i < n; ++i) {
                 const TFloatPoint& a = op.Points[i];
-                const TFloatPoint& b = op.Points[(i + 1) % 4];
+                const TFloatPoint& b = op.Points[(i + 1) % n];
                 const double ay = a.Y, by = b.Y;
                 if ((y < ay && y < by) || (y > ay && y > by)) continue;
                 if (ay == by) {
@@ -71,7 +72,7 @@ TStoreFloor::TStoreFloor(const TFrameScene& scene)
 
 void TStoreFloor::Draw() {
     uint16_t* base = pixels_.data();
-    Store(base, kScreenW * kScreenH, Pack565(kBackground));
+    Store(base, kScreenW * kScreenH, background_);
     for (const TSpan& s : spans_)
         Store(base + static_cast<size_t>(s.Y) * kScreenW + s.X0, s.X1 - s.X0, s.Value);
 }

@@ -21,5 +21,6 @@ class TStoreFloor {
     };
     std::vector<TSpan> spans_;
     std::vector<uint16_t> pixels_;
+    uint16_t background_;
     uint64_t spanPixels_ = 0;
 };

@@ -55,26 +55,32 @@ void CheckColorMasks(const TColorMasks& Masks, int32_t BitCount, const std::stri
     }
 }
 
-TMaskChannel::TMaskChannel(uint32_t Mask) : Mask(Mask) {
+TMaskChannel::TMaskChannel(uint32_t Mask, TWidening Widening) : mask_(Mask), widening_(Widening) {
     if (Mask != 0) {
-        Shift = std::countr_zero(Mask);
-        Bits = std::popcount(Mask);
+        shift_ = std::countr_zero(Mask);
+        bits_ = std::popcount(Mask);
     }
 }
 
 uint8_t TMaskChannel::Extract(uint32_t Pixel) const {
-    if (Bits == 0) return 0;
-    const uint32_t v = (Pixel & Mask) >> Shift;
-    if (Bits >= 8) return static_cast<uint8_t>(v >> (Bits - 8));
-    const uint32_t max = (1u << Bits) - 1;
-    return static_cast<uint8_t>((v * 255 + max / 2) / max);
+    if (bits_ == 0) return 0;
+    const uint32_t v = (Pixel & mask_) >> shift_;
+    if (bits_ >= 8) return static_cast<uint8_t>(v >> (bits_ - 8));
+    uint32_t wide = v << (8 - bits_);
+    if (widening_ == TWidening::Replicate) {
+        for (int filled = bits_; filled < 8; filled += bits_) wide |= wide >> filled;
+    }
+    return static_cast<uint8_t>(wide);
 }
 
 TMaskDecoder::TMaskDecoder(const TColorMasks& Masks)
-    : Red(Masks.Red), Green(Masks.Green), Blue(Masks.Blue), Alpha(Masks.Alpha) {}
+    : red_(Masks.Red, TWidening::Shift),
+      green_(Masks.Green, TWidening::Shift),
+      blue_(Masks.Blue, TWidening::Shift),
+      alpha_(Masks.Alpha, TWidening::Replicate) {}
 
 uint32_t TMaskDecoder::ToArgb(uint32_t Pixel) const {
-    const uint32_t a = Alpha.Present() ? Alpha.Extract(Pixel) : 0xFFu;
-    return (a << 24) | (uint32_t{Red.Extract(Pixel)} << 16) |
-           (uint32_t{Green.Extract(Pixel)} << 8) | Blue.Extract(Pixel);
+    const uint32_t a = alpha_.Present() ? alpha_.Extract(Pixel) : 0xFFu;
+    return (a << 24) | (uint32_t{red_.Extract(Pixel)} << 16) |
+           (uint32_t{green_.Extract(Pixel)} << 8) | blue_.Extract(Pixel);
 }

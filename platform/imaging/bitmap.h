@@ -9,6 +9,7 @@
 
 #include "platform/imaging/dib_picture.h"
 #include "platform/imaging/gdi_objects.h"
+#include "platform/imaging/picture_file.h"
 
 class TJPEGImage;
 
@@ -24,25 +25,16 @@ enum TPixelFormat {
     pfCustom
 };
 
-class TBitmap {
+// LoadFromFile and LoadFromMemory (picture_file.h) read BMP files with our reader
+// (bmp_reader.h).
+class TBitmap : public TPictureFile {
   public:
     TBitmap();  // empty
     ~TBitmap();
-    TBitmap(const TBitmap&) = delete;
-    TBitmap& operator=(const TBitmap&) = delete;
 
-    // Reads a BMP file with our reader (bmp_reader.h). Throws EImageError naming the file, and
-    // then holds no picture.
-    void LoadFromFile(const std::string& FileName);
-    // The same for a file's bytes held in memory; Name stands for the file in error messages.
-    void LoadFromMemory(std::span<const uint8_t> Data, const std::string& Name);
     // Takes over the picture of a decoded JPEG image: 24 bits for colour, 8 bits with a gray
     // colour table for grayscale, rows top-down. An empty image leaves the bitmap empty.
     void Assign(const TJPEGImage& Source);
-
-    bool Empty() const { return !Picture; }
-    int32_t Width() const { return Picture ? Picture->Width : 0; }
-    int32_t Height() const { return Picture ? Picture->Height : 0; }
 
     // pf1bit, pf4bit, pf8bit, pf15bit (16 bits, X1R5G5B5), pf16bit (16 bits, R5G6B5), pf24bit or
     // pf32bit; pfDevice when empty.
@@ -64,8 +56,6 @@ class TBitmap {
     HPALETTE Palette() const;
 
   private:
+    // Gives the bitmap a picture of its own when it shares one with the JPEG image it came from.
     void Unshare();
-
-    std::shared_ptr<TDibPicture> Picture;  // may be shared with the JPEG image it came from
-    std::string Name;
 };

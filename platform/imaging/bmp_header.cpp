@@ -5,26 +5,35 @@
 
 #include "platform/imaging/bitfields.h"
 #include "platform/imaging/image_error.h"
+#include "platform/imaging/image_faults.h"
 #include "platform/imaging/image_limits.h"
 
 namespace {
 
 constexpr uint32_t FileHeaderSize = 14;
 
-uint16_t U16(std::span<const uint8_t> b, size_t at) {
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-uint32_t U32(std::span<const uint8_t> b, size_t at) {
-    return uint32_t{b[at]} | (uint32_t{b[at + 1]} << 8) | (uint32_t{b[at + 2]} << 16) |
-           (uint32_t{b[at + 3]} << 24);
-}
-int32_t I32(std::span<const uint8_t> b, size_t at) {
-    return static_cast<int32_t>(U32(b, at));
-}
+// Reads little-endian fields one after the other. The caller has checked that the file holds
+// them.
+class TFieldReader {
+  public:
+    explicit TFieldReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
-std::string N(uint64_t v) {
-    return std::to_string(v);
-}
+    uint16_t U16() {
+        const uint16_t v = static_cast<uint16_t>(bytes_[at_] | (bytes_[at_ + 1] << 8));
+        at_ += 2;
+        return v;
+    }
+    uint32_t U32() {
+        const uint32_t low = U16();
+        return low | (uint32_t{U16()} << 16);
+    }
+    int32_t I32() { return static_cast<int32_t>(U32()); }
+    void Skip(size_t bytes) { at_ += bytes; }
+
+  private:
+    std::span<const uint8_t> bytes_;
+    size_t at_ = 0;
+};
 
 bool IsKnownHeaderSize(uint32_t size) {
     return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
@@ -39,8 +48,9 @@ void CheckCompression(const TBmpLayout& l, const std::string& name) {
             const int32_t wanted = l.Compression == BI_RLE8 ? 8 : 4;
             const char* kind = l.Compression == BI_RLE8 ? "BI_RLE8" : "BI_RLE4";
             if (l.BitCount != wanted) {
-                throw EImageError(name, std::string(kind) + " compression needs " + N(wanted) +
-                                            " bits per pixel, not " + N(l.BitCount));
+                throw EImageError(name, std::string(kind) + " compression needs " +
+                                            Decimal(wanted) + " bits per pixel, not " +
+                                            Decimal(l.BitCount));
             }
             if (l.TopDown) {
                 throw EImageError(
@@ -54,7 +64,7 @@ void CheckCompression(const TBmpLayout& l, const std::string& name) {
                 throw EImageError(name,
                                   "BI_BITFIELDS compression needs 16 or 32 bits per pixel, "
                                   "not " +
-                                      N(l.BitCount));
+                                      Decimal(l.BitCount));
             }
             return;
         case 4:
@@ -66,7 +76,7 @@ void CheckCompression(const TBmpLayout& l, const std::string& name) {
                               "holds a PNG picture inside the BMP (compression 5), which is "
                               "not supported");
         default:
-            throw EImageError(name, "compression " + N(l.Compression) + " is not supported");
+            throw EImageError(name, "compression " + Decimal(l.Compression) + " is not supported");
     }
 }
 
@@ -75,7 +85,8 @@ void CheckCompression(const TBmpLayout& l, const std::string& name) {
 TBmpLayout ParseBmpHeaders(std::span<const uint8_t> Head, uint64_t FileSize,
                            const std::string& Name) {
     if (FileSize < FileHeaderSize + 4) {
-        throw EImageError(Name, "is " + N(FileSize) + " bytes long, too short for a BMP file");
+        throw EImageError(Name,
+                          "is " + Decimal(FileSize) + " bytes long, too short for a BMP file");
     }
     if (Head[0] != 'B' || Head[1] != 'M') {
         char text[64];
@@ -84,39 +95,45 @@ TBmpLayout ParseBmpHeaders(std::span<const uint8_t> Head, uint64_t FileSize,
         throw EImageError(Name, text);
     }
     TBmpLayout l;
-    const uint32_t pixelOffset = U32(Head, 10);
-    l.HeaderSize = U32(Head, 14);
+    TFieldReader fields(Head);
+    fields.Skip(2 + 4 + 4);  // "BM", the file size and two reserved words: not needed
+    const uint32_t pixelOffset = fields.U32();
+    l.HeaderSize = fields.U32();
     if (!IsKnownHeaderSize(l.HeaderSize)) {
-        throw EImageError(Name, "has an info header of " + N(l.HeaderSize) +
+        throw EImageError(Name, "has an info header of " + Decimal(l.HeaderSize) +
                                     " bytes; known sizes are 12, 40, 52, 56, 108 and 124");
     }
     if (FileSize < FileHeaderSize + l.HeaderSize) {
-        throw EImageError(Name, "info header ends after " + N(FileSize - FileHeaderSize) + " of " +
-                                    N(l.HeaderSize) + " bytes");
+        throw EImageError(Name, "info header ends after " + Decimal(FileSize - FileHeaderSize) +
+                                    " of " + Decimal(l.HeaderSize) + " bytes");
     }
-    const size_t h = FileHeaderSize;
     const bool core = l.HeaderSize == 12;
     int64_t height = 0;
     uint32_t colorsUsed = 0;
     if (core) {
-        l.Width = U16(Head, h + 4);
-        height = U16(Head, h + 6);
-        l.BitCount = U16(Head, h + 10);
+        l.Width = fields.U16();
+        height = fields.U16();
+        fields.Skip(2);  // planes
+        l.BitCount = fields.U16();
         l.Compression = BI_RGB;
         l.TableEntrySize = 3;
         if (l.BitCount != 1 && l.BitCount != 4 && l.BitCount != 8 && l.BitCount != 24) {
-            throw EImageError(Name, "bit count " + N(l.BitCount) +
+            throw EImageError(Name, "bit count " + Decimal(l.BitCount) +
                                         " is not 1, 4, 8 or 24, the depths of an OS/2 core header");
         }
     } else {
-        l.Width = I32(Head, h + 4);
-        height = I32(Head, h + 8);
-        l.BitCount = U16(Head, h + 14);
-        l.Compression = U32(Head, h + 16);
-        colorsUsed = U32(Head, h + 32);
+        l.Width = fields.I32();
+        height = fields.I32();
+        fields.Skip(2);  // planes
+        l.BitCount = fields.U16();
+        l.Compression = fields.U32();
+        fields.Skip(4 + 4 + 4);  // image size, horizontal and vertical resolution
+        colorsUsed = fields.U32();
+        fields.Skip(4);  // important colours
         if (l.BitCount != 1 && l.BitCount != 4 && l.BitCount != 8 && l.BitCount != 16 &&
             l.BitCount != 24 && l.BitCount != 32) {
-            throw EImageError(Name, "bit count " + N(l.BitCount) + " is not 1, 4, 8, 16, 24 or 32");
+            throw EImageError(Name,
+                              "bit count " + Decimal(l.BitCount) + " is not 1, 4, 8, 16, 24 or 32");
         }
     }
     l.TopDown = height < 0;
@@ -131,13 +148,14 @@ TBmpLayout ParseBmpHeaders(std::span<const uint8_t> Head, uint64_t FileSize,
             headersEnd += 12;
             if (FileSize < headersEnd) {
                 throw EImageError(Name, "colour masks end after " +
-                                            N(FileSize - (headersEnd - 12)) + " of 12 bytes");
+                                            Decimal(FileSize - (headersEnd - 12)) + " of 12 bytes");
             }
         }
-        l.Masks.Red = U32(Head, h + 40);
-        l.Masks.Green = U32(Head, h + 44);
-        l.Masks.Blue = U32(Head, h + 48);
-        l.Masks.Alpha = l.HeaderSize >= 56 ? U32(Head, h + 52) : 0;
+        // The fields go on where the 40-byte header ends, inside a larger header or after it.
+        l.Masks.Red = fields.U32();
+        l.Masks.Green = fields.U32();
+        l.Masks.Blue = fields.U32();
+        l.Masks.Alpha = l.HeaderSize >= 56 ? fields.U32() : 0;
         CheckColorMasks(l.Masks, l.BitCount, Name);
     } else if (l.BitCount == 16) {
         l.Masks = Masks555;
@@ -148,12 +166,14 @@ TBmpLayout ParseBmpHeaders(std::span<const uint8_t> Head, uint64_t FileSize,
     l.TableOffset = headersEnd;
     l.PixelOffset = pixelOffset;
     if (l.PixelOffset < headersEnd) {
-        throw EImageError(Name, "pixel data offset " + N(l.PixelOffset) +
-                                    " lies inside the headers, which end at byte " + N(headersEnd));
+        throw EImageError(Name, "pixel data offset " + Decimal(l.PixelOffset) +
+                                    " lies inside the headers, which end at byte " +
+                                    Decimal(headersEnd));
     }
     if (l.PixelOffset > FileSize) {
-        throw EImageError(Name, "pixel data offset " + N(l.PixelOffset) +
-                                    " lies past the end of the file (" + N(FileSize) + " bytes)");
+        throw EImageError(Name, "pixel data offset " + Decimal(l.PixelOffset) +
+                                    " lies past the end of the file (" + Decimal(FileSize) +
+                                    " bytes)");
     }
     if (l.BitCount <= 8) {
         // The table holds what the header declares, at most one entry per possible pixel value,
@@ -164,8 +184,8 @@ TBmpLayout ParseBmpHeaders(std::span<const uint8_t> Head, uint64_t FileSize,
         const uint64_t room = (l.PixelOffset - headersEnd) / l.TableEntrySize;
         l.TableEntries = static_cast<uint32_t>(std::min<uint64_t>(declared, room));
         if (l.TableEntries == 0) {
-            throw EImageError(Name, "has no colour table, which a picture of " + N(l.BitCount) +
-                                        " bits per pixel needs");
+            throw EImageError(Name, "has no colour table, which a picture of " +
+                                        Decimal(l.BitCount) + " bits per pixel needs");
         }
     }
     return l;

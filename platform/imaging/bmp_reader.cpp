@@ -8,21 +8,18 @@
 #include "platform/imaging/bmp_header.h"
 #include "platform/imaging/bmp_rle.h"
 #include "platform/imaging/image_error.h"
+#include "platform/imaging/image_faults.h"
 #include "platform/imaging/pixel_convert.h"
 
 namespace {
-
-std::string N(uint64_t v) {
-    return std::to_string(v);
-}
 
 std::vector<PALETTEENTRY> ReadColorTable(TByteSource& source, const TBmpLayout& l) {
     std::array<uint8_t, 256 * 4> raw{};
     const size_t bytes = size_t{l.TableEntries} * l.TableEntrySize;
     const size_t got = source.ReadAt(l.TableOffset, std::span(raw).first(bytes));
     if (got < bytes) {
-        throw EImageError(source.Name(),
-                          "colour table ends after " + N(got) + " of " + N(bytes) + " bytes");
+        throw EImageError(source.Name(), "colour table ends after " + Decimal(got) + " of " +
+                                             Decimal(bytes) + " bytes");
     }
     std::vector<PALETTEENTRY> table(l.TableEntries);
     for (size_t i = 0; i < table.size(); ++i) {
@@ -36,8 +33,8 @@ void ReadUncompressed(TByteSource& source, const TBmpLayout& l, TDibPicture& p) 
     const uint64_t needed = StrideOf(p.Width, p.BitCount) * uint64_t(p.Height);
     const uint64_t available = source.Size() - l.PixelOffset;
     const auto ends = [&](uint64_t got) {
-        return EImageError(source.Name(),
-                           "pixel data ends after " + N(got) + " of " + N(needed) + " bytes");
+        return EImageError(source.Name(), "pixel data ends after " + Decimal(got) + " of " +
+                                              Decimal(needed) + " bytes");
     };
     if (available < needed) throw ends(available);
     AllocatePixels(p, source.Name());
@@ -52,7 +49,7 @@ void ReadRle(TByteSource& source, const TBmpLayout& l, TDibPicture& p) {
         data.resize(length);
     } catch (const std::bad_alloc&) {
         throw EImageError(source.Name(),
-                          "not enough memory for " + N(length) + " bytes of RLE data");
+                          "not enough memory for " + Decimal(length) + " bytes of RLE data");
     }
     data.resize(source.ReadAt(l.PixelOffset, data));
     AllocatePixels(p, source.Name());
@@ -68,8 +65,7 @@ void CheckColorIndices(const TDibPicture& p, const std::string& name) {
         for (int32_t x = 0; x < p.Width; ++x) {
             const uint8_t index = IndexAt(row, x, p.BitCount);
             if (index >= entries) {
-                throw EImageError(name, "pixel (" + N(x) + ", " + N(y) + ") uses colour " +
-                                            N(index) + " of a " + N(entries) + "-colour table");
+                throw EImageError(name, ColourOutsideTable(x, y, index, entries));
             }
         }
     }

@@ -3,27 +3,23 @@
 #include <algorithm>
 
 #include "platform/imaging/image_error.h"
+#include "platform/imaging/image_faults.h"
 
 namespace {
-
-std::string N(uint64_t v) {
-    return std::to_string(v);
-}
 
 // Writes colour indices into the rows of a bottom-up picture, counting rows from the bottom as
 // the codes do. Each index must name an entry of the colour table.
 class TIndexWriter {
   public:
     TIndexWriter(TDibPicture& p, const std::string& name)
-        : P(p), Name(name), Four(p.BitCount == 4), Entries(p.ColorTable.size()) {}
+        : picture_(p), name_(name), four_(p.BitCount == 4), entries_(p.ColorTable.size()) {}
     void Put(int64_t x, int64_t y, uint8_t index) {
-        if (index >= Entries) {
-            throw EImageError(Name, "pixel (" + N(x) + ", " + N(P.Height - 1 - y) +
-                                        ") uses colour " + N(index) + " of a " + N(Entries) +
-                                        "-colour table");
+        if (index >= entries_) {
+            throw EImageError(name_,
+                              ColourOutsideTable(x, picture_.Height - 1 - y, index, entries_));
         }
-        uint8_t* row = P.Bits.data() + static_cast<size_t>(y) * P.Stride;
-        if (!Four) {
+        uint8_t* row = picture_.Bits.data() + static_cast<size_t>(y) * picture_.Stride;
+        if (!four_) {
             row[x] = index;
         } else if (x % 2 == 0) {
             row[x / 2] = static_cast<uint8_t>((row[x / 2] & 0x0F) | (index << 4));
@@ -33,10 +29,10 @@ class TIndexWriter {
     }
 
   private:
-    TDibPicture& P;
-    const std::string& Name;
-    bool Four;
-    size_t Entries;
+    TDibPicture& picture_;
+    const std::string& name_;
+    bool four_;
+    size_t entries_;
 };
 
 }  // namespace
@@ -58,19 +54,20 @@ void DecodeRle(std::span<const uint8_t> Data, uint64_t DataOffset, TDibPicture& 
     int64_t y = 0;  // row counted from the bottom
     size_t i = 0;
     const auto ends = [&] {
-        return EImageError(Name, "RLE data ends after " + N(Data.size()) +
+        return EImageError(Name, "RLE data ends after " + Decimal(Data.size()) +
                                      " bytes without the end-of-picture code");
     };
     // A run of count pixels at the current position must lie inside the current row.
     const auto checkRun = [&](size_t at, int64_t count) {
         if (y >= height) {
-            throw EImageError(Name, "RLE run at byte " + N(DataOffset + at) +
+            throw EImageError(Name, "RLE run at byte " + Decimal(DataOffset + at) +
                                         " lies above the top row of the picture");
         }
         if (x + count > width) {
-            throw EImageError(Name, "RLE run of " + N(count) + " pixels at byte " +
-                                        N(DataOffset + at) + " goes past the end of row " +
-                                        N(height - 1 - y) + " (" + N(width) + " pixels wide)");
+            throw EImageError(Name, "RLE run of " + Decimal(count) + " pixels at byte " +
+                                        Decimal(DataOffset + at) + " goes past the end of row " +
+                                        Decimal(height - 1 - y) + " (" + Decimal(width) +
+                                        " pixels wide)");
         }
     };
     for (;;) {
@@ -93,7 +90,7 @@ void DecodeRle(std::span<const uint8_t> Data, uint64_t DataOffset, TDibPicture& 
                 x = 0;
                 ++y;
                 if (y > height) {
-                    throw EImageError(Name, "end-of-line code at byte " + N(DataOffset + at) +
+                    throw EImageError(Name, "end-of-line code at byte " + Decimal(DataOffset + at) +
                                                 " lies above the top row of the picture");
                 }
                 break;
@@ -105,8 +102,9 @@ void DecodeRle(std::span<const uint8_t> Data, uint64_t DataOffset, TDibPicture& 
                 const int64_t dy = Data[i + 1];
                 i += 2;
                 if (x + dx > width || y + dy >= height) {
-                    throw EImageError(Name, "RLE move by (" + N(dx) + ", " + N(dy) + ") at byte " +
-                                                N(DataOffset + at) + " leaves the picture");
+                    throw EImageError(Name, "RLE move by (" + Decimal(dx) + ", " + Decimal(dy) +
+                                                ") at byte " + Decimal(DataOffset + at) +
+                                                " leaves the picture");
                 }
                 x += dx;
                 y += dy;

@@ -14,7 +14,7 @@ class TByteSource {
     TByteSource& operator=(const TByteSource&) = delete;
 
     // The name that error messages give for these bytes (the file name).
-    const std::string& Name() const { return SourceName; }
+    const std::string& Name() const { return name_; }
     // Total number of bytes.
     virtual uint64_t Size() const = 0;
     // Copies up to Dest.size() bytes from Offset into Dest and returns how many were copied:
@@ -22,21 +22,21 @@ class TByteSource {
     virtual size_t ReadAt(uint64_t Offset, std::span<uint8_t> Dest) = 0;
 
   protected:
-    explicit TByteSource(std::string Name) : SourceName(std::move(Name)) {}
+    explicit TByteSource(std::string Name) : name_(std::move(Name)) {}
 
   private:
-    std::string SourceName;
+    std::string name_;
 };
 
 // Bytes that the caller keeps alive while the source is in use.
 class TMemorySource final : public TByteSource {
   public:
     TMemorySource(std::span<const uint8_t> Data, std::string Name);
-    uint64_t Size() const override { return Data.size(); }
+    uint64_t Size() const override { return data_.size(); }
     size_t ReadAt(uint64_t Offset, std::span<uint8_t> Dest) override;
 
   private:
-    std::span<const uint8_t> Data;
+    std::span<const uint8_t> data_;
 };
 
 // A file opened for reading; closed again when the source is destroyed. Throws EImageError when
@@ -45,10 +45,10 @@ class TFileSource final : public TByteSource {
   public:
     explicit TFileSource(const std::string& FileName);
     ~TFileSource() override;
-    uint64_t Size() const override { return FileSize; }
+    uint64_t Size() const override { return fileSize_; }
     size_t ReadAt(uint64_t Offset, std::span<uint8_t> Dest) override;
 
   private:
-    int Fd = -1;
-    uint64_t FileSize = 0;
+    int fd_ = -1;
+    uint64_t fileSize_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/imaging/dib_picture.h"
 
 #include "platform/imaging/image_error.h"
+#include "platform/imaging/image_faults.h"
 
 size_t StrideOf(int32_t Width, int32_t BitCount) {
     const uint64_t bits = static_cast<uint64_t>(Width) * static_cast<uint64_t>(BitCount);
@@ -11,9 +12,6 @@ void AllocatePixels(TDibPicture& Picture, const std::string& Name) {
     Picture.Stride = StrideOf(Picture.Width, Picture.BitCount);
     const size_t bytes = Picture.Stride * static_cast<size_t>(Picture.Height);
     if (!Picture.Bits.Allocate(bytes)) {
-        throw EImageError(Name, "not enough memory for a picture of " +
-                                    std::to_string(Picture.Width) + " x " +
-                                    std::to_string(Picture.Height) + " pixels (" +
-                                    std::to_string(bytes) + " bytes)");
+        throw EImageError(Name, NoMemoryForPicture(Picture.Width, Picture.Height, bytes));
     }
 }

@@ -1,4 +1,4 @@
 #include "platform/imaging/image_error.h"
 
 EImageError::EImageError(const std::string& FileName, const std::string& Fault)
-    : std::runtime_error(FileName + ": " + Fault), File(FileName), What(Fault) {}
+    : std::runtime_error(FileName + ": " + Fault), file_(FileName), fault_(Fault) {}

@@ -8,10 +8,10 @@ class EImageError : public std::runtime_error {
   public:
     EImageError(const std::string& FileName, const std::string& Fault);
 
-    const std::string& FileName() const { return File; }
-    const std::string& Fault() const { return What; }
+    const std::string& FileName() const { return file_; }
+    const std::string& Fault() const { return fault_; }
 
   private:
-    std::string File;
-    std::string What;
+    std::string file_;
+    std::string fault_;
 };

@@ -7,13 +7,17 @@
 // clang-format on
 
 #include <algorithm>
-#include <cctype>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "platform/imaging/image_error.h"
+#include "platform/imaging/image_faults.h"
 #include "platform/imaging/image_limits.h"
+#include "platform/imaging/jpeg_faults.h"
+#include "platform/imaging/jpeg_scans.h"
+#include "platform/imaging/jpeg_work.h"
 
 // Libjpeg reports fatal errors by calling error_exit, which must not return. Ours longjmps back
 // to the one function that drives the decoder (RunDecoder). Nothing between the two has a
@@ -26,15 +30,17 @@ namespace {
 constexpr size_t ChunkBytes = 64 * 1024;
 
 struct TJpegSession {
-    jpeg_decompress_struct Info;
-    jpeg_error_mgr Errors;
-    jpeg_source_mgr Input;
-    jpeg_progress_mgr Progress;
-    std::jmp_buf Jump;
-    char Message[JMSG_LENGTH_MAX + 128];
-    TByteSource* Source;
-    uint64_t Position;  // file offset of the next chunk
-    JOCTET Chunk[ChunkBytes];
+    jpeg_decompress_struct info_;
+    jpeg_error_mgr errors_;
+    jpeg_source_mgr input_;
+    jpeg_progress_mgr progress_;
+    std::jmp_buf jump_;
+    char message_[JMSG_LENGTH_MAX + 256];
+    TByteSource* source_;
+    uint64_t position_;  // file offset of the next chunk
+    int countedScans_;   // scans whose blocks are in work_
+    uint64_t work_;      // block decodes asked for so far, output pass included
+    JOCTET chunk_[ChunkBytes];
 };
 
 TJpegSession& SessionOf(j_common_ptr info) {
@@ -44,12 +50,17 @@ TJpegSession& SessionOf(j_decompress_ptr info) {
     return *static_cast<TJpegSession*>(info->client_data);
 }
 
-void SetMessage(TJpegSession& s, const char* text) {
-    std::snprintf(s.Message, sizeof s.Message, "%s", text);
+void SetMessage(TJpegSession& s, const std::string& text) {
+    std::snprintf(s.message_, sizeof s.message_, "%s", text.c_str());
 }
 
 [[noreturn]] void Fail(TJpegSession& s) {
-    std::longjmp(s.Jump, 1);
+    std::longjmp(s.jump_, 1);
+}
+
+std::string OverBudget(const std::string& what) {
+    return "is too costly to decode: " + what + ", more than the budget of " +
+           std::to_string(JpegWorkBudget) + " for one JPEG picture";
 }
 
 // error_exit, and emit_message for warnings: the message, then back to RunDecoder.
@@ -57,14 +68,13 @@ void OnError(j_common_ptr info) {
     TJpegSession& s = SessionOf(info);
     const int code = info->err->msg_code;
     if (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY) {
-        std::snprintf(s.Message, sizeof s.Message,
+        std::snprintf(s.message_, sizeof s.message_,
                       "decoding needs more than the %ld MiB of memory allowed for a JPEG picture",
                       JpegMemoryLimit / (1024 * 1024));
     } else {
         char text[JMSG_LENGTH_MAX];
         (*info->err->format_message)(info, text);
-        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-        SetMessage(s, text);
+        SetMessage(s, DescribeJpegFault(code, info->err->msg_parm.i, text));
     }
     Fail(s);
 }
@@ -73,12 +83,24 @@ void OnMessage(j_common_ptr info, int level) {
     if (level < 0) OnError(info);  // a warning: the data is damaged
 }
 
+// Called as the decoder goes, at least once per row of blocks: each scan's blocks are added to
+// the work when the scan begins, and the decoder stops once the work is over the budget.
 void OnProgress(j_common_ptr info) {
+    if (!info->is_decompressor) return;
     const auto d = reinterpret_cast<j_decompress_ptr>(info);
-    if (info->is_decompressor && d->input_scan_number > JpegMaxScans) {
-        TJpegSession& s = SessionOf(info);
-        std::snprintf(s.Message, sizeof s.Message,
-                      "has more than %d scans, more than a JPEG picture needs", JpegMaxScans);
+    TJpegSession& s = SessionOf(info);
+    if (d->input_scan_number <= s.countedScans_ || d->comps_in_scan <= 0) return;
+    TJpegScanComponents scan;
+    scan.Count = std::min(d->comps_in_scan, int(scan.Ids.size()));
+    for (int i = 0; i < scan.Count; ++i) {
+        scan.Ids[i] = static_cast<uint8_t>(d->cur_comp_info[i]->component_id);
+    }
+    s.work_ += JpegScanBlocks(*d, scan);
+    s.countedScans_ = d->input_scan_number;
+    if (s.work_ > JpegWorkBudget) {
+        SetMessage(
+            s, OverBudget("its first " + std::to_string(s.countedScans_) +
+                          " scans already come to " + std::to_string(s.work_) + " block decodes"));
         Fail(s);
     }
 }
@@ -86,10 +108,10 @@ void OnProgress(j_common_ptr info) {
 // The source: chunks of the byte source, read as libjpeg asks for them.
 bool ReadChunk(TJpegSession& s, size_t& got) noexcept {
     try {
-        got = s.Source->ReadAt(s.Position, std::span(s.Chunk));
+        got = s.source_->ReadAt(s.position_, std::span(s.chunk_));
         return true;
     } catch (const EImageError& e) {
-        SetMessage(s, e.Fault().c_str());
+        SetMessage(s, e.Fault());
     } catch (const std::exception& e) {
         SetMessage(s, e.what());
     }
@@ -105,13 +127,13 @@ boolean FillInput(j_decompress_ptr info) {
     if (!ReadChunk(s, got)) Fail(s);
     if (got == 0) {
         WARNMS(info, JWRN_JPEG_EOF);  // does not return: warnings are errors
-        s.Chunk[0] = 0xFF;            // should it ever return: end the data with an EOI marker
-        s.Chunk[1] = JPEG_EOI;
+        s.chunk_[0] = 0xFF;           // should it ever return: end the data with an EOI marker
+        s.chunk_[1] = JPEG_EOI;
         got = 2;
     }
-    s.Position += got;
-    s.Input.next_input_byte = s.Chunk;
-    s.Input.bytes_in_buffer = got;
+    s.position_ += got;
+    s.input_.next_input_byte = s.chunk_;
+    s.input_.bytes_in_buffer = got;
     return TRUE;
 }
 
@@ -119,18 +141,18 @@ void SkipInput(j_decompress_ptr info, long count) {
     TJpegSession& s = SessionOf(info);
     if (count <= 0) return;
     const auto n = static_cast<size_t>(count);
-    if (n <= s.Input.bytes_in_buffer) {
-        s.Input.next_input_byte += n;
-        s.Input.bytes_in_buffer -= n;
+    if (n <= s.input_.bytes_in_buffer) {
+        s.input_.next_input_byte += n;
+        s.input_.bytes_in_buffer -= n;
     } else {
-        s.Position += n - s.Input.bytes_in_buffer;
-        s.Input.bytes_in_buffer = 0;
+        s.position_ += n - s.input_.bytes_in_buffer;
+        s.input_.bytes_in_buffer = 0;
     }
 }
 
 // The checks made on the header, before anything is allocated for the picture.
 bool AcceptHeader(TJpegSession& s) noexcept {
-    jpeg_decompress_struct& d = s.Info;
+    jpeg_decompress_struct& d = s.info_;
     switch (d.jpeg_color_space) {
         case JCS_GRAYSCALE:
             d.out_color_space = JCS_GRAYSCALE;
@@ -144,25 +166,45 @@ bool AcceptHeader(TJpegSession& s) noexcept {
             SetMessage(s, "is a CMYK JPEG picture, which is not supported");
             return false;
         default:
-            std::snprintf(s.Message, sizeof s.Message,
+            std::snprintf(s.message_, sizeof s.message_,
                           "has %d colour components of unknown meaning, which is not supported",
                           d.num_components);
             return false;
     }
     try {
-        CheckImageSize(d.image_width, d.image_height, s.Source->Name());
+        CheckImageSize(d.image_width, d.image_height, s.source_->Name());
     } catch (const EImageError& e) {
-        SetMessage(s, e.Fault().c_str());
-        return false;
-    }
-    const uint64_t pixels = uint64_t{d.image_width} * d.image_height;
-    if (s.Source->Size() * JpegMaxPixelsPerByte < pixels) {
-        std::snprintf(
-            s.Message, sizeof s.Message, "%llu bytes cannot hold a JPEG picture of %u x %u pixels",
-            static_cast<unsigned long long>(s.Source->Size()), d.image_width, d.image_height);
+        SetMessage(s, e.Fault());
         return false;
     }
     return true;
+}
+
+// The work of the whole file, from its scan headers, against the budget: a costly file is
+// refused before any of its data is decoded.
+bool WithinBudget(TJpegSession& s) noexcept {
+    const jpeg_decompress_struct& d = s.info_;
+    uint64_t work = JpegOutputBlocks(d);
+    int scans = 0;
+    try {
+        ForEachJpegScan(*s.source_, [&](const TJpegScanComponents& scan) {
+            ++scans;
+            work += JpegScanBlocks(d, scan);
+            return true;
+        });
+    } catch (const EImageError& e) {
+        SetMessage(s, e.Fault());
+        return false;
+    } catch (const std::exception& e) {
+        SetMessage(s, e.what());
+        return false;
+    }
+    if (work <= JpegWorkBudget) return true;
+    SetMessage(s,
+               OverBudget("its " + std::to_string(scans) + " scans of " +
+                          std::to_string(d.image_width) + " x " + std::to_string(d.image_height) +
+                          " pixels come to " + std::to_string(work) + " block decodes"));
+    return false;
 }
 
 // Makes room for rows up to Rows; the storage grows with the rows decoded, so a file that ends
@@ -173,44 +215,44 @@ bool ReserveRows(TJpegSession& s, TDibPicture& p, size_t rows) noexcept {
     const size_t total = p.Stride * static_cast<size_t>(p.Height);
     const size_t grown = std::min(total, std::max(needed, 2 * p.Bits.size()));
     if (!p.Bits.Resize(grown)) {
-        std::snprintf(s.Message, sizeof s.Message,
-                      "not enough memory for a picture of %d x %d pixels", p.Width, p.Height);
+        SetMessage(s, NoMemoryForPicture(p.Width, p.Height, total));
         return false;
     }
     return true;
 }
 
 bool RunDecoder(TJpegSession& s, TDibPicture& p) {
-    if (setjmp(s.Jump) != 0) {
-        jpeg_destroy_decompress(&s.Info);
+    if (setjmp(s.jump_) != 0) {
+        jpeg_destroy_decompress(&s.info_);
         return false;
     }
-    jpeg_create_decompress(&s.Info);
-    s.Info.mem->max_memory_to_use = JpegMemoryLimit;
-    s.Info.src = &s.Input;
-    s.Info.progress = &s.Progress;
-    jpeg_read_header(&s.Info, TRUE);
-    if (!AcceptHeader(s)) {
-        jpeg_destroy_decompress(&s.Info);
+    jpeg_create_decompress(&s.info_);
+    s.info_.mem->max_memory_to_use = JpegMemoryLimit;
+    s.info_.src = &s.input_;
+    s.info_.progress = &s.progress_;
+    jpeg_read_header(&s.info_, TRUE);
+    if (!AcceptHeader(s) || !WithinBudget(s)) {
+        jpeg_destroy_decompress(&s.info_);
         return false;
     }
-    jpeg_start_decompress(&s.Info);
-    p.Width = static_cast<int32_t>(s.Info.output_width);
-    p.Height = static_cast<int32_t>(s.Info.output_height);
-    p.BitCount = s.Info.output_components == 1 ? 8 : 24;
+    s.work_ = JpegOutputBlocks(s.info_);
+    jpeg_start_decompress(&s.info_);
+    p.Width = static_cast<int32_t>(s.info_.output_width);
+    p.Height = static_cast<int32_t>(s.info_.output_height);
+    p.BitCount = s.info_.output_components == 1 ? 8 : 24;
     p.TopDown = true;
     p.Stride = StrideOf(p.Width, p.BitCount);
-    while (s.Info.output_scanline < s.Info.output_height) {
-        const size_t row = s.Info.output_scanline;
+    while (s.info_.output_scanline < s.info_.output_height) {
+        const size_t row = s.info_.output_scanline;
         if (!ReserveRows(s, p, row + 1)) {
-            jpeg_destroy_decompress(&s.Info);
+            jpeg_destroy_decompress(&s.info_);
             return false;
         }
         JSAMPROW address = p.Bits.data() + row * p.Stride;
-        jpeg_read_scanlines(&s.Info, &address, 1);
+        jpeg_read_scanlines(&s.info_, &address, 1);
     }
-    jpeg_finish_decompress(&s.Info);
-    jpeg_destroy_decompress(&s.Info);
+    jpeg_finish_decompress(&s.info_);
+    jpeg_destroy_decompress(&s.info_);
     return true;
 }
 
@@ -218,21 +260,22 @@ bool RunDecoder(TJpegSession& s, TDibPicture& p) {
 
 TDibPicture DecodeJpeg(TByteSource& Source) {
     auto s = std::make_unique<TJpegSession>();
-    s->Source = &Source;
-    jpeg_std_error(&s->Errors);
-    s->Errors.error_exit = OnError;
-    s->Errors.emit_message = OnMessage;
-    s->Info.err = &s->Errors;
-    s->Info.client_data = s.get();
-    s->Input.init_source = InitSource;
-    s->Input.fill_input_buffer = FillInput;
-    s->Input.skip_input_data = SkipInput;
-    s->Input.resync_to_restart = jpeg_resync_to_restart;
-    s->Input.term_source = TermSource;
-    s->Progress.progress_monitor = OnProgress;
+    s->source_ = &Source;
+    jpeg_std_error(&s->errors_);
+    s->errors_.error_exit = OnError;
+    s->errors_.emit_message = OnMessage;
+    s->info_.err = &s->errors_;
+    s->info_.client_data = s.get();
+    s->input_.init_source = InitSource;
+    s->input_.fill_input_buffer = FillInput;
+    s->input_.skip_input_data = SkipInput;
+    s->input_.resync_to_restart = jpeg_resync_to_restart;
+    s->input_.term_source = TermSource;
+    s->progress_.progress_monitor = OnProgress;
 
+    if (Source.Size() == 0) throw EImageError(Source.Name(), "is empty: it holds no JPEG picture");
     TDibPicture p;
-    if (!RunDecoder(*s, p)) throw EImageError(Source.Name(), s->Message);
+    if (!RunDecoder(*s, p)) throw EImageError(Source.Name(), s->message_);
     if (p.BitCount == 8) {
         p.ColorTable.resize(256);
         for (int i = 0; i < 256; ++i) {

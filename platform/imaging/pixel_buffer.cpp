@@ -6,24 +6,24 @@
 #include <utility>
 
 TPixelBuffer::TPixelBuffer(const TPixelBuffer& Other) {
-    if (Other.Length == 0) return;
-    Bytes = static_cast<uint8_t*>(std::malloc(Other.Length));
-    if (Bytes == nullptr) throw std::bad_alloc();
-    std::memcpy(Bytes, Other.Bytes, Other.Length);
-    Length = Other.Length;
+    if (Other.length_ == 0) return;
+    bytes_ = static_cast<uint8_t*>(std::malloc(Other.length_));
+    if (bytes_ == nullptr) throw std::bad_alloc();
+    std::memcpy(bytes_, Other.bytes_, Other.length_);
+    length_ = Other.length_;
 }
 
 TPixelBuffer::TPixelBuffer(TPixelBuffer&& Other) noexcept
-    : Bytes(std::exchange(Other.Bytes, nullptr)), Length(std::exchange(Other.Length, 0)) {}
+    : bytes_(std::exchange(Other.bytes_, nullptr)), length_(std::exchange(Other.length_, 0)) {}
 
 TPixelBuffer& TPixelBuffer::operator=(TPixelBuffer Other) noexcept {
-    std::swap(Bytes, Other.Bytes);
-    std::swap(Length, Other.Length);
+    std::swap(bytes_, Other.bytes_);
+    std::swap(length_, Other.length_);
     return *this;
 }
 
 TPixelBuffer::~TPixelBuffer() {
-    std::free(Bytes);
+    std::free(bytes_);
 }
 
 bool TPixelBuffer::Allocate(size_t Size) {
@@ -32,18 +32,18 @@ bool TPixelBuffer::Allocate(size_t Size) {
         fresh = static_cast<uint8_t*>(std::calloc(Size, 1));
         if (fresh == nullptr) return false;
     }
-    std::free(Bytes);
-    Bytes = fresh;
-    Length = Size;
+    std::free(bytes_);
+    bytes_ = fresh;
+    length_ = Size;
     return true;
 }
 
 bool TPixelBuffer::Resize(size_t Size) {
     if (Size == 0) return Allocate(0);
-    auto* grown = static_cast<uint8_t*>(std::realloc(Bytes, Size));
+    auto* grown = static_cast<uint8_t*>(std::realloc(bytes_, Size));
     if (grown == nullptr) return false;
-    if (Size > Length) std::memset(grown + Length, 0, Size - Length);
-    Bytes = grown;
-    Length = Size;
+    if (Size > length_) std::memset(grown + length_, 0, Size - length_);
+    bytes_ = grown;
+    length_ = Size;
     return true;
 }

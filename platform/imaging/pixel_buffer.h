@@ -20,12 +20,12 @@ class TPixelBuffer {
     // content unchanged, when the memory cannot be had.
     bool Resize(size_t Size);
 
-    uint8_t* data() { return Bytes; }
-    const uint8_t* data() const { return Bytes; }
-    size_t size() const { return Length; }
-    std::span<uint8_t> span() { return {Bytes, Length}; }
+    uint8_t* data() { return bytes_; }
+    const uint8_t* data() const { return bytes_; }
+    size_t size() const { return length_; }
+    std::span<uint8_t> span() { return {bytes_, length_}; }
 
   private:
-    uint8_t* Bytes = nullptr;
-    size_t Length = 0;
+    uint8_t* bytes_ = nullptr;
+    size_t length_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/gfx_device.h"
+#include "platform/d3d9/d3d9.h"  // deleting a texture record releases its texture reference
 #include "tests/support/idle_gfx_device.h"
 
 struct TRecordedCall {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/d3d9/d3d9.h"  // deleting a texture record releases its (nil) texture reference
+
 TRecordingDevice::~TRecordingDevice() {
     for (auto& [tex, texels] : Texels) delete tex;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/imaging/bitmap.h"
 #include "platform/imaging/image_error.h"
 #include "tests/gfx/loader/recording_device.h"
 #include "tests/platform/imaging/bmp_writer.h"
@@ -117,7 +118,7 @@ TEST_F(Loader, TheLowerCasedExtensionChoosesTheDecoder) {
         {"e", true, "is not a BMP file (it starts with 0xFF 0xD8)"},
         {"f.bmp", false, nullptr},
         {"g.jpeg", false, nullptr},
-        {"h.jpg", false, "not a JPEG file: starts with 0x42 0x4d"},
+        {"h.jpg", false, "is not a JPEG file (it starts with 0x42 0x4D)"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -151,36 +152,83 @@ TEST_F(Loader, PalettePicturesGiveTheirTableColoursOpaque) {
     }
 }
 
-TEST_F(Loader, SixteenBitPicturesPassAsDepth15Or16) {
+// Every 16-bit layout widens its channels the one way the device widens the standard layouts
+// it receives: the channel's bits on top, the low bits 0. The colour-key path converts the
+// standard layouts itself and must give the very same colours.
+TEST_F(Loader, SixteenBitLayoutsGiveTheSameColoursWithAndWithoutTheKey) {
     struct TCase {
         const char* Name;
         uint32_t Compression;
         std::array<uint32_t, 4> Masks;
-        int32_t Depth;
-        uint32_t Pixel;
-        TArgb Texel;
+        int32_t Depth;  // without the key
+        std::vector<uint32_t> Pixels;
+        std::vector<TArgb> Texels;
     };
     const TCase cases[] = {
-        {"no masks", 0, {}, 15, 0x7FFF, 0xFFF8F8F8},
-        {"no masks, top bit set", 0, {}, 15, 0xFFFF, 0xFFF8F8F8},
-        {"5-5-5 masks", 3, {0x7C00, 0x03E0, 0x001F, 0}, 15, 0x7C00, 0xFFF80000},
-        {"5-6-5 masks", 3, {0xF800, 0x07E0, 0x001F, 0}, 16, 0xFFFF, 0xFFF8FCF8},
-        {"5-6-5 green", 3, {0xF800, 0x07E0, 0x001F, 0}, 16, 0x07E0, 0xFF00FC00},
+        {"no masks", 0, {}, 15, {0x7FFF, 0xFFFF, 0x4210}, {0xFFF8F8F8, 0xFFF8F8F8, 0xFF808080}},
+        {"5-5-5",
+         3,
+         {0x7C00, 0x03E0, 0x001F, 0},
+         15,
+         {0x7C00, 0x03FF, 0x0421},
+         {0xFFF80000, 0xFF00F8F8, 0xFF080808}},
+        {"5-6-5",
+         3,
+         {0xF800, 0x07E0, 0x001F, 0},
+         16,
+         {0xFFFF, 0x07E0, 0x0821},
+         {0xFFF8FCF8, 0xFF00FC00, 0xFF080408}},
+        {"5-6-5, blue on top",
+         3,
+         {0x001F, 0x07E0, 0xF800, 0},
+         32,
+         {0x001F, 0xF800, 0x0821},
+         {0xFFF80000, 0xFF0000F8, 0xFF080408}},
+        {"6-5-5",
+         3,
+         {0xFC00, 0x03E0, 0x001F, 0},
+         32,
+         {0xFFFF, 0x0400, 0x0021},
+         {0xFFFCF8F8, 0xFF040000, 0xFF000808}},
+        {"4-4-4",
+         3,
+         {0x0F00, 0x00F0, 0x000F, 0},
+         32,
+         {0x0FFF, 0x0123, 0xF000},
+         {0xFFF0F0F0, 0xFF102030, 0xFF000000}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TBmpFile f;
         f.Width = 3;
-        f.Height = 2;
+        f.Height = 1;
         f.BitCount = 16;
         f.Compression = c.Compression;
         f.Masks = c.Masks;
-        f.Pixels = PackRows(TRows(2, std::vector<uint32_t>(3, c.Pixel)), 16, false);
-        PTextureInfo tex = LoadTexture(Device, Write("s.bmp", f));
-        ASSERT_NE(tex, nullptr);
+        f.Pixels = PackRows({c.Pixels}, 16, false);
+        const std::string path = Write("s.bmp", f);
+
+        PTextureInfo plain = LoadTexture(Device, path);
+        ASSERT_NE(plain, nullptr);
         EXPECT_EQ(Device.Writes.back().BitDepth, c.Depth);
         EXPECT_FALSE(Device.Writes.back().WithPalette);
-        EXPECT_EQ(Device.Picture(tex), TRows(2, std::vector<uint32_t>(3, c.Texel)));
+        EXPECT_EQ(Device.Picture(plain), TRows{c.Texels});
+
+        // A key no pixel has: every pixel opaque in the colour it has without the key.
+        PTextureInfo unkeyed = LoadTextureEx(Device, path, true, 0x00ABCDEF);
+        ASSERT_NE(unkeyed, nullptr);
+        EXPECT_EQ(Device.Writes.back().BitDepth, 32);
+        EXPECT_EQ(Device.Picture(unkeyed), TRows{c.Texels});
+
+        // The widened colour of the first pixel as the key: the pixels of that colour turn
+        // transparent (with no masks, the first two: bit 15 means nothing).
+        PTextureInfo keyed = LoadTextureEx(Device, path, true, c.Texels[0]);
+        ASSERT_NE(keyed, nullptr);
+        std::vector<TArgb> expected = c.Texels;
+        for (TArgb& t : expected) {
+            if (t == c.Texels[0]) t &= 0x00FFFFFFu;
+        }
+        EXPECT_EQ(Device.Picture(keyed), TRows{expected});
     }
 }
 
@@ -224,13 +272,6 @@ TEST_F(Loader, TheColourKeyClearsAlphaOfExactlyItsColour) {
     // picture reaches the device at 32 bits without a palette.
     TRows keyed = Opaque(Colours);
     keyed[0][1] = Magenta;
-    TBmpFile keyed565;  // magenta and black at 5-6-5
-    keyed565.Width = 2;
-    keyed565.Height = 1;
-    keyed565.BitCount = 16;
-    keyed565.Compression = 3;
-    keyed565.Masks = {0xF800, 0x07E0, 0x001F, 0};
-    keyed565.Pixels = PackRows({{0xF81F, 0x0000}}, 16, false);
     std::vector<uint32_t> jpegRow(8, Magenta);
     jpegRow.resize(16, 0xFF285AC8);
     struct TCase {
@@ -242,7 +283,6 @@ TEST_F(Loader, TheColourKeyClearsAlphaOfExactlyItsColour) {
         {"24 bits", Write("k24.bmp", Bmp24()), keyed},
         {"8 bits", Write("k8.bmp", Indexed(8)), keyed},
         {"32 bits with fourth bytes 0", Write("k32.bmp", Bmp32(Colours)), keyed},
-        {"16 bits", Write("k16.bmp", keyed565), {{Magenta, 0xFF000000}}},
         {"JPEG", Write("k.jpg", FlatJpeg(3)), TRows(8, jpegRow)},
     };
     for (const TCase& c : cases) {

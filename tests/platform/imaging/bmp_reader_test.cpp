@@ -80,9 +80,9 @@ std::string VariantName(const testing::TestParamInfo<TVariant>& info) {
            (info.param.TopDown ? "topdown" : "bottomup");
 }
 
-// 5-bit channel values and what they become at 8 bits (nearest of 0..255).
+// 5-bit channel values and what they become at 8 bits: the five bits on top, the low bits 0.
 constexpr uint32_t Five[] = {0, 31, 16, 8, 24};
-constexpr uint32_t FiveTo8[] = {0, 255, 132, 66, 197};
+constexpr uint32_t FiveTo8[] = {0, 0xF8, 0x80, 0x40, 0xC0};
 
 struct TFixture {
     TRows Stored;    // what the file holds per pixel
@@ -206,7 +206,7 @@ const TMaskCase MaskCases[] = {
      (31u << 11) | (32u << 5) | 8,
      16,
      pf16bit,
-     0xFFFF8242},
+     0xFFF88040},
     {"565 in a 52-byte header",
      52,
      16,
@@ -214,7 +214,7 @@ const TMaskCase MaskCases[] = {
      (31u << 11) | (32u << 5) | 8,
      16,
      pf16bit,
-     0xFFFF8242},
+     0xFFF88040},
     {"555 in a 56-byte header",
      56,
      16,
@@ -222,7 +222,7 @@ const TMaskCase MaskCases[] = {
      (16u << 10) | (31u << 5),
      16,
      pf15bit,
-     0xFF84FF00},
+     0xFF80F800},
     {"888 with alpha in a 124-byte header",
      124,
      32,
@@ -239,7 +239,7 @@ const TMaskCase MaskCases[] = {
      0x8F0F,
      32,
      pf32bit,
-     0x88FF00FF},
+     0x88F000F0},  // alpha repeats its bits: 0xF would give 0xFF
     {"red, green, blue, alpha bytes in a 108-byte header",
      108,
      32,

@@ -13,6 +13,7 @@
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/image_error.h"
 #include "platform/imaging/jpeg_decoder.h"
+#include "platform/imaging/jpeg_work.h"
 #include "tests/platform/imaging/jpeg_writer.h"
 
 namespace {
@@ -152,50 +153,45 @@ TEST(JpegGray, DecodesToEightBitsWithAGrayTable) {
     }
 }
 
-// A progressive gray script of Count scans that libjpeg's encoder accepts: the DC scan (split in
-// two when Count is odd) and single-coefficient AC scans, refined as often as needed.
-std::vector<TJpegScan> ScanScript(int count) {
-    std::vector<TJpegScan> scans;
-    if (count % 2 == 1) {
-        scans.push_back({0, 0, 0, 0, 1});
-        scans.push_back({0, 0, 0, 1, 0});
-        --count;
-    } else {
-        scans.push_back({0, 0, 0, 0, 0});
-    }
-    --count;
-    // count AC scans: bands 1..63 first at Al = passes, then refined down to 0.
-    const int passes = (count + 62) / 63;
-    for (int pass = 0; pass < passes && count > 0; ++pass) {
-        for (int k = 1; k <= 63 && count > 0; ++k, --count) {
-            const int al = passes - 1 - pass;
-            scans.push_back({0, k, k, pass == 0 ? 0 : al + 1, al});
+TEST(JpegWork, ASmallPictureLoadsWhateverItsScanCount) {
+    for (int count : {10, 64, 65, 100, 300}) {
+        SCOPED_TRACE(count);
+        TJpegFile file = GrayFile();
+        file.Width = 64;
+        file.Height = 64;
+        file.Scans = GrayScanScript(count);
+        ASSERT_EQ(file.Scans.size(), size_t(count));
+        TBitmap bitmap;
+        Decode(bitmap, WriteJpeg(file));
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) ASSERT_EQ(bitmap.ScanLine(y)[x], BlockGray(x, y)[0]);
         }
     }
-    return scans;
 }
 
-TEST(JpegLimits, ScansBeyondTheLimitAreRefused) {
-    struct TCase {
-        int Scans;
-        bool Accepted;
+// A large gray picture: with the scans a standard encoder writes it loads; in 100 scans its
+// work is over the budget and it is refused before its data is decoded.
+TEST(JpegWork, ALargePictureInManyScansIsRefusedByTheBudget) {
+    TJpegFile file = GrayFile();
+    file.Width = 4096;
+    file.Height = 4096;
+    file.Pixel = [](int x, int y) {
+        return std::array<uint8_t, 4>{uint8_t(x / 512 * 30 + y / 2048), 0, 0, 0};
     };
-    for (const TCase c : {TCase{10, true}, TCase{JpegMaxScans, true},
-                          TCase{JpegMaxScans + 1, false}, TCase{300, false}}) {
-        SCOPED_TRACE(c.Scans);
-        TJpegFile file = GrayFile();
-        file.Scans = ScanScript(c.Scans);
-        ASSERT_EQ(file.Scans.size(), size_t(c.Scans));
-        const std::vector<uint8_t> data = WriteJpeg(file);
-        if (c.Accepted) {
-            TBitmap bitmap;
-            Decode(bitmap, data);
-            EXPECT_EQ(bitmap.ScanLine(9)[17], BlockGray(17, 9)[0]);
-        } else {
-            EXPECT_EQ(ErrorOf(data),
-                      "photo.jpg: has more than 64 scans, more than a JPEG picture needs");
-        }
+    file.Progressive = true;
+    {
+        TBitmap bitmap;
+        Decode(bitmap, WriteJpeg(file));
+        EXPECT_EQ(bitmap.ScanLine(4095)[4095], 7 * 30 + 1);
     }
+    file.Scans = GrayScanScript(100);
+    const uint64_t blocks = (4096 / 8) * (4096 / 8);
+    const uint64_t work = blocks * 100 + blocks;  // each scan, then the output pass
+    ASSERT_GT(work, JpegWorkBudget);
+    EXPECT_EQ(ErrorOf(WriteJpeg(file)),
+              "photo.jpg: is too costly to decode: its 100 scans of 4096 x 4096 pixels come to " +
+                  std::to_string(work) + " block decodes, more than the budget of " +
+                  std::to_string(JpegWorkBudget) + " for one JPEG picture");
 }
 
 // Offset of the first byte of compressed data: after the start-of-scan header.
@@ -206,10 +202,20 @@ size_t ScanData(const std::vector<uint8_t>& data) {
     return 0;
 }
 
-TEST(JpegErrors, DamagedAndUnsupportedFilesAreRefused) {
+// Offset of the frame header's marker (baseline, extended, progressive, arithmetic).
+size_t FrameHeader(const std::vector<uint8_t>& data) {
+    for (size_t i = 2; i + 1 < data.size(); ++i) {
+        if (data[i] == 0xFF && (data[i + 1] == 0xC0 || data[i + 1] == 0xC1)) return i;
+    }
+    return 0;
+}
+
+TEST(JpegErrors, FaultsAreSaidInPlainWords) {
     const std::vector<uint8_t> good = WriteJpeg(ColourFile());
     const size_t scan = ScanData(good);
+    const size_t frame = FrameHeader(good);
     ASSERT_GT(scan, 0u);
+    ASSERT_GT(frame, 0u);
     TJpegFile cmyk = ColourFile();
     cmyk.KeepRgb = false;
     cmyk.Components = 4;
@@ -218,30 +224,43 @@ TEST(JpegErrors, DamagedAndUnsupportedFilesAreRefused) {
     garbled.insert(garbled.begin() + static_cast<ptrdiff_t>(scan) + 20, {0xFF, 0xD0});
     std::vector<uint8_t> tooWide = good;
     PatchJpegSize(tooWide, 16385, 1);
+    std::vector<uint8_t> twelveBit = good;
+    twelveBit[frame + 4] = 12;  // sample precision, after the marker and the length
+    std::vector<uint8_t> lossless = good;
+    lossless[frame + 1] = 0xC3;
+    std::vector<uint8_t> noTable = good;
+    noTable[scan - 4] = 0x33;  // last component of the scan: tables 3, never defined
     struct TCase {
         const char* Name;
         std::vector<uint8_t> Data;
-        const char* Message;
+        const char* Fault;
     };
     const TCase cases[] = {
-        {"empty", {}, "photo.jpg: premature end of JPEG file"},
-        {"a BMP file", {'B', 'M', 0, 0, 0, 0}, "photo.jpg: not a JPEG file: starts with 0x42 0x4d"},
+        {"empty", {}, "is empty: it holds no JPEG picture"},
+        {"a BMP file", {'B', 'M', 0, 0, 0, 0}, "is not a JPEG file (it starts with 0x42 0x4D)"},
         {"header only",
          std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(scan)),
-         "photo.jpg: premature end of JPEG file"},
+         "is truncated: the file ends before the JPEG picture does"},
         {"data cut short", std::vector<uint8_t>(good.begin(), good.end() - 40),
-         "photo.jpg: premature end of JPEG file"},
+         "is truncated: the file ends before the JPEG picture does"},
         {"end marker missing", std::vector<uint8_t>(good.begin(), good.end() - 2),
-         "photo.jpg: premature end of JPEG file"},
+         "is truncated: the file ends before the JPEG picture does"},
         {"a marker inside the data", garbled,
-         "photo.jpg: corrupt JPEG data: premature end of data segment"},
-        {"CMYK", WriteJpeg(cmyk), "photo.jpg: is a CMYK JPEG picture, which is not supported"},
+         "has damaged JPEG data: Corrupt JPEG data: premature end of data segment"},
+        {"an undefined Huffman table", noTable,
+         "has damaged JPEG data: Huffman table 0x03 was not defined"},
+        {"12-bit samples", twelveBit,
+         "is a 12-bit JPEG picture; only 8-bit JPEG pictures are supported"},
+        {"lossless", lossless,
+         "is a lossless JPEG picture, which is not supported: Unsupported JPEG process: SOF type "
+         "0xc3"},
+        {"CMYK", WriteJpeg(cmyk), "is a CMYK JPEG picture, which is not supported"},
         {"a side beyond the limit", tooWide,
-         "photo.jpg: picture of 16385 x 1 pixels is larger than the 16384 x 16384 pixels allowed"},
+         "picture of 16385 x 1 pixels is larger than the 16384 x 16384 pixels allowed"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(ErrorOf(c.Data), c.Message);
+        EXPECT_EQ(ErrorOf(c.Data), std::string("photo.jpg: ") + c.Fault);
     }
 }
 
@@ -254,18 +273,45 @@ TEST(JpegLimits, AHugePictureWithLittleDataIsRefused) {
     noisy.KeepRgb = true;
     noisy.Pixel = Noise;
     std::vector<uint8_t> baseline = WriteJpeg(noisy);
-    ASSERT_GT(baseline.size() * JpegMaxPixelsPerByte, 2000u * 2000u);
     PatchJpegSize(baseline, 2000, 2000);
-    EXPECT_EQ(ErrorOf(baseline), "photo.jpg: corrupt JPEG data: premature end of data segment");
+    EXPECT_EQ(ErrorOf(baseline),
+              "photo.jpg: has damaged JPEG data: Corrupt JPEG data: premature end of data segment");
+}
 
-    // Arithmetic coding goes on without data once it meets the end marker, so a small file is
-    // refused by its size before decoding.
-    TJpegFile flat = GrayFile();
-    flat.Arithmetic = true;
-    std::vector<uint8_t> tiny = WriteJpeg(flat);
-    PatchJpegSize(tiny, 16384, 16384);
-    EXPECT_EQ(ErrorOf(tiny), "photo.jpg: " + std::to_string(tiny.size()) +
-                                 " bytes cannot hold a JPEG picture of 16384 x 16384 pixels");
+// Arithmetic coding spends next to nothing on flat blocks: such files hold thousands of pixels
+// per byte and are read all the same.
+TEST(JpegWork, FlatArithmeticCodedPicturesLoad) {
+    struct TCase {
+        int Side;
+        int Components;
+    };
+    for (const TCase c : {TCase{2048, 1}, TCase{1024, 3}}) {
+        SCOPED_TRACE(c.Components);
+        TJpegFile file;
+        file.Width = c.Side;
+        file.Height = c.Side;
+        file.Components = c.Components;
+        file.KeepRgb = c.Components == 3;
+        file.Arithmetic = true;
+        file.Pixel = [](int, int) { return std::array<uint8_t, 4>{90, 160, 30, 0}; };
+        const std::vector<uint8_t> data = WriteJpeg(file);
+        ASSERT_GT(uint64_t(c.Side) * c.Side / data.size(), 1024u);
+        TBitmap bitmap;
+        Decode(bitmap, data);
+        ASSERT_EQ(bitmap.Width(), c.Side);
+        for (int y : {0, c.Side / 2, c.Side - 1}) {
+            for (int x : {0, c.Side / 3, c.Side - 1}) {
+                const uint8_t* p = bitmap.ScanLine(y) + (c.Components == 1 ? x : 3 * x);
+                if (c.Components == 1) {
+                    EXPECT_EQ(p[0], 90);
+                } else {
+                    EXPECT_EQ(p[0], 30);  // blue
+                    EXPECT_EQ(p[1], 160);
+                    EXPECT_EQ(p[2], 90);
+                }
+            }
+        }
+    }
 }
 
 TEST(JpegLimits, AProgressivePictureNeedingTooMuchMemoryIsRefused) {
@@ -278,7 +324,6 @@ TEST(JpegLimits, AProgressivePictureNeedingTooMuchMemoryIsRefused) {
     noisy.Progressive = true;
     noisy.Pixel = Noise;
     std::vector<uint8_t> data = WriteJpeg(noisy);
-    ASSERT_GT(data.size() * JpegMaxPixelsPerByte, 8192u * 8192u);
     PatchJpegSize(data, 8192, 8192);
     EXPECT_EQ(
         ErrorOf(data),

@@ -67,6 +67,27 @@ std::vector<uint8_t> WriteJpeg(const TJpegFile& f) {
     return out;
 }
 
+std::vector<TJpegScan> GrayScanScript(int Count) {
+    std::vector<TJpegScan> scans;
+    if (Count % 2 == 1) {
+        scans.push_back({0, 0, 0, 0, 1});
+        scans.push_back({0, 0, 0, 1, 0});
+        --Count;
+    } else {
+        scans.push_back({0, 0, 0, 0, 0});
+    }
+    --Count;
+    // Count AC scans: bands 1..63 first at Al = passes - 1, then refined down to 0.
+    const int passes = (Count + 62) / 63;
+    for (int pass = 0; pass < passes && Count > 0; ++pass) {
+        for (int k = 1; k <= 63 && Count > 0; ++k, --Count) {
+            const int al = passes - 1 - pass;
+            scans.push_back({0, k, k, pass == 0 ? 0 : al + 1, al});
+        }
+    }
+    return scans;
+}
+
 void PatchJpegSize(std::vector<uint8_t>& Data, uint16_t Width, uint16_t Height) {
     for (size_t i = 2; i + 9 < Data.size(); ++i) {
         const uint8_t m = Data[i + 1];

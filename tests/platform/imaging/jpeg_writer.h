@@ -26,5 +26,10 @@ struct TJpegFile {
 
 std::vector<uint8_t> WriteJpeg(const TJpegFile& File);
 
+// A progressive script of Count scans (at least 2) for a gray picture that libjpeg's encoder
+// accepts: the DC scan (split in two when Count is odd) and single-coefficient AC scans, refined
+// as often as needed.
+std::vector<TJpegScan> GrayScanScript(int Count);
+
 // Rewrites the size in the frame header of Data, leaving the compressed data as it was.
 void PatchJpegSize(std::vector<uint8_t>& Data, uint16_t Width, uint16_t Height);

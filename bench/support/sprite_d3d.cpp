@@ -1,0 +1,40 @@
+// Ours: DrawSprite through the library's TD3DDevice, centred, on the software Direct3D 9.
+#include "bench_device.h"
+#include "sprite_renderer.h"
+
+namespace {
+
+class TD3DSprites final : public TSpriteRenderer {
+  public:
+    explicit TD3DSprites(const TSpriteTexture& texture)
+        : w_(texture.Width),
+          h_(texture.Height),
+          tex_(device_.MakeTexture(texture.Width, texture.Height, texture.Texels.data())) {
+        device_.Gfx().SetCentered(1);
+    }
+    void Draw(const TSpriteList& list) override {
+        TD3DDevice& d = device_.Gfx();
+        d.SetBlendMode(list.Blended ? 2 : 0);
+        d.Clear(kSpriteBackground);
+        d.BeginScene();
+        for (const TSpriteDraw& s : list.Sprites)
+            d.DrawSprite(s.X, s.Y, tex_, 0, 0, w_, h_, s.Alpha, s.Bright, s.Angle, s.Scale);
+        d.EndScene();
+    }
+    TImage565 Image() const override {
+        const TSoftwareBackBuffer b = device_.BackBuffer();
+        return {b.Pixels, b.Pitch};
+    }
+    uint64_t DrawnPixels() const override { return ::DrawnPixels(device_.Stats()); }
+
+  private:
+    TBenchDevice device_;
+    int32_t w_, h_;
+    PTextureInfo tex_;
+};
+
+}  // namespace
+
+std::unique_ptr<TSpriteRenderer> MakeD3DSprites(const TSpriteTexture& texture) {
+    return std::make_unique<TD3DSprites>(texture);
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs the sprite benchmarks of <builddir> (default: build): the image check, the timings of ours
+# and the peers (llvmpipe on its default threads, then on one), and the instructions per frame
+# and per covered pixel of each under callgrind, with the instruction sets they were taken with.
+set -euo pipefail
+build=${1:-build}
+frames=${SPRITE_FRAMES:-3}
+bench="$build/bench/sprites_bench"
+cmake --build "$build" --target sprites_bench
+[ -x "$bench" ] || { echo "no $bench: configure with -DMAZE_BENCH=ON" >&2; exit 1; }
+
+echo "== sprites drawn by ours and the peers: covered pixels, agreement of the images"
+"$bench" --check
+
+echo "== instruction sets"
+"$bench" --isa
+
+echo "== timings (3 repetitions interleaved at random, medians; llvmpipe on its default threads)"
+"$bench" --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
+
+echo "== llvmpipe on one thread"
+LP_NUM_THREADS=1 "$bench" --benchmark_filter='/gl/' --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
+
+if ! command -v valgrind > /dev/null; then
+    echo "valgrind not installed: no instruction counts" >&2
+    exit 0
+fi
+echo "== instructions under callgrind ($frames frames each; W5 with 1000 sprites; llvmpipe"
+echo "   rasterizing on the calling thread, LP_NUM_THREADS=0, as callgrind counts one thread)"
+echo "   under valgrind's CPU:"
+valgrind --tool=none "$bench" --isa 2> /dev/null | sed 's/^/   /'
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+printf '%-5s %-8s %16s %12s %10s %10s\n' list renderer "instr/frame" "covered px" "instr/px" "/ours"
+for list in W1 W2 W2b W3 W5; do
+    ours=0
+    for renderer in ours sdl pixman gl; do
+        file="$out/$list.$renderer.out"
+        log=$(LP_NUM_THREADS=0 valgrind --tool=callgrind --callgrind-out-file="$file" \
+            --collect-atstart=no --toggle-collect=SpriteBenchFrames "$bench" --frames="$frames" \
+            --list="$list" --renderer="$renderer" 2> /dev/null)
+        total=$(awk '/^(summary|totals):/ { print $2; exit }' "$file")
+        px=$(sed -n 's/.*sprites, \([0-9]*\) covered pixels per frame.*/\1/p' <<< "$log")
+        per=$((total / frames))
+        [ "$renderer" = ours ] && ours=$per
+        printf '%-5s %-8s %16s %12s %10s %10s\n' "$list" "$renderer" "$per" "$px" \
+            "$(awk -v a="$per" -v b="$px" 'BEGIN { printf "%.1f", a / b }')" \
+            "$(awk -v a="$per" -v b="$ours" 'BEGIN { printf "%.3fx", a / b }')"
+    done
+done
