@@ -4,10 +4,10 @@ set -euo pipefail
 packages=(
     cmake g++ make ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libjpeg62-turbo-dev
+    libsdl2-dev libx11-dev libjpeg62-turbo-dev
     libpixman-1-dev libosmesa6-dev
     clang libclang-rt-14-dev
-    xvfb xdotool imagemagick x11-utils valgrind
+    xvfb xfonts-base xdotool imagemagick x11-utils valgrind
     emscripten node-acorn binaryen nodejs python3 chromium
 )
 missing=()

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
-// True when Name is an existing file that can be opened for reading and writing right now; the
-// file is closed again at once. A directory, a read-only file or a missing one gives false.
-// Throws std::ios_base::failure when closing the file fails.
+// True when Name is an existing file that this process can open for reading right now; the file
+// is closed again at once. Whether it could also be written does not matter: a read-only file, or
+// one owned by another user that grants reading, gives true. A directory, a missing file or one
+// this process may not read gives false. Throws std::ios_base::failure when closing the file
+// fails.
 bool FileExists(const std::string& Name);

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/forms/message_box.h"
 #include "platform/windows/window_error.h"
 
 namespace {
@@ -29,7 +30,9 @@ std::string MessageOf(std::exception_ptr error) {
 
 TApplication* const Application = &TheApplication();
 
-TApplication::TApplication() : TComponent(nullptr), report_(std::cerr) {}
+TApplication::TApplication() : TComponent(nullptr), report_(std::cerr) {
+    report_.SetScreen([this](const std::string& Message) { ShowErrorOnScreen(Message); });
+}
 
 TApplication::~TApplication() {
     DestroyForms();
@@ -72,6 +75,12 @@ TApplication& TApplication::Of(TComponent* Component) {
 
 void TApplication::HandleException(TObject* /*Sender*/) {
     report_.Report(MessageOf(std::current_exception()));
+}
+
+void TApplication::ShowErrorOnScreen(const std::string& Message) {
+    // Over the main window, when it is on the display; the error stream has the line anyway.
+    if (mainForm_ == nullptr || !mainForm_->HandleAllocated()) return;
+    ShowErrorBox(mainForm_->Handle(), mainForm_->Caption() + ": error", Message);
 }
 
 void TApplication::DestroyForms() {

@@ -3,6 +3,7 @@
 // escape event handlers. The one instance is Application.
 #include <functional>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "platform/forms/component.h"
@@ -48,7 +49,10 @@ public:
     TForm* MainForm() const { return mainForm_; }
     const std::vector<TForm*>& Forms() const { return forms_; }
 
-    // The default error report, called from a catch block: reports the error being handled.
+    // The default error report, called from a catch block: reports the error being handled. Its
+    // line goes to the error stream; a message not seen before is also shown in a message box
+    // over the main form's window when that is on the display, and the loop waits until the box
+    // is closed (the timers then go on; the ticks missed meanwhile fold into one).
     void HandleException(TObject* Sender);
     // Where the report goes (standard error unless a test says otherwise).
     void SetErrorOutput(std::ostream& Out) { report_.SetOutput(Out); }
@@ -56,6 +60,7 @@ public:
 
 private:
     void Adopt(TForm* Form, std::function<void()> ClearReference);
+    void ShowErrorOnScreen(const std::string& Message);
     void DestroyForms();
     // Takes down what Initialize set up, once the loop has ended and the forms are gone.
     void Finalize();

@@ -9,6 +9,7 @@ void TErrorReport::Report(const std::string& Message) {
     *out_ << "Exception: " << Message << std::endl;
     last_ = Message;
     any_ = true;
+    if (screen_ && shown_.insert(Message).second) screen_(Message);
 }
 
 void TErrorReport::Flush() {

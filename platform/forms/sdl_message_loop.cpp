@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
@@ -20,6 +22,14 @@ TShiftState ShiftOf(uint16_t mod) {
     if (mod & KMOD_ALT) shift |= ssAlt;
     if (mod & KMOD_CTRL) shift |= ssCtrl;
     return shift;
+}
+
+// The events waiting in the queue, oldest first, as far as a sweep of key releases reaches.
+std::span<const SDL_Event> QueuedEvents() {
+    static std::array<SDL_Event, 128> queued;
+    const int count = SDL_PeepEvents(queued.data(), static_cast<int>(queued.size()), SDL_PEEKEVENT,
+                                     SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return std::span<const SDL_Event>(queued.data(), static_cast<size_t>(std::max(count, 0)));
 }
 
 }  // namespace
@@ -53,7 +63,7 @@ void TMessageLoop::Dispatch(const SDL_Event& event) {
         case SDL_KEYUP: {
             const int32_t key = VirtualKeyFromScancode(event.key.keysym.scancode);
             SetAsyncKeyHeld(key, false);
-            if (key == 0) break;
+            if (key == 0 || ReleasedByFocusLoss(event.key, QueuedEvents())) break;
             if (TForm* form = FormOfWindow(event.key.windowID)) {
                 form->KeyUp(static_cast<uint16_t>(key), ShiftOf(event.key.keysym.mod));
             }

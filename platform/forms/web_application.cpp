@@ -12,8 +12,10 @@ EM_JS(void, PageShowEnded, (), { Module.showEnded(); });
 
 void TApplication::Initialize() {
     if (initialized_) return;
-    // The page has no error stream a user would see: the report goes to the page itself.
+    // The page has no error stream a user would see: the report's lines go to the page itself,
+    // which shows them once in its message box.
     report_.SetOutput(PageErrorOutput());
+    report_.SetScreen(nullptr);
     initialized_ = true;
 }
 

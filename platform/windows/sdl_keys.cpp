@@ -53,3 +53,14 @@ int32_t VirtualKeyFromScancode(SDL_Scancode scancode) {
         default: return 0;
     }
 }
+
+bool ReleasedByFocusLoss(const SDL_KeyboardEvent& Release, std::span<const SDL_Event> Queued) {
+    if (Release.type != SDL_KEYUP) return false;
+    for (const SDL_Event& event : Queued) {
+        // The other keys let go of in the same sweep.
+        if (event.type == SDL_KEYUP && event.key.windowID == Release.windowID) continue;
+        return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+               event.window.windowID == Release.windowID;
+    }
+    return false;
+}

@@ -8,6 +8,8 @@
 
 #include "platform/windows/frame_fit.h"
 #include "platform/windows/window_error.h"
+#include "platform/windows/window_open_failure.h"
+#include "platform/windows/x_screen_depth.h"
 
 namespace {
 
@@ -22,9 +24,21 @@ void ChooseVideoDrivers() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-[[noreturn]] void FailToOpen() {
-    throw EWindowError(std::string("cannot open a window: ") + SDL_GetError() +
-                       "; is DISPLAY set?");
+[[noreturn]] void FailToOpen(const std::string& reason) {
+    throw EWindowError(CannotOpenWindow(DisplayInUse(), reason));
+}
+
+// The colour depth of the screen the window would open on; 0 when the display does not say. SDL
+// names no format for a screen of colour tables (8 bits); the X server then says its depth.
+int32_t ScreenDepth() {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.format != SDL_PIXELFORMAT_UNKNOWN) {
+        return static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format));
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return 0;
+    const char* display = std::getenv("DISPLAY");
+    return XScreenDepth(display != nullptr ? display : "");
 }
 
 // The SDL pixel format of a back buffer in the Direct3D format code; 0 for one we cannot show.
@@ -69,7 +83,11 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
     : TWindow(bounds, style) {
     TWindow::SetCaption(caption);
     ChooseVideoDrivers();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailToOpen();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailToOpen(WhyVideoDidNotStart(SDL_GetError()));
+    if (const std::string problem = DepthProblem(ScreenDepth()); !problem.empty()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        FailToOpen(problem);
+    }
     const RECT client = ClientBounds();
     window_ = SDL_CreateWindow(caption.c_str(), client.left, client.top,
                                std::max<LONG>(1, client.right - client.left),
@@ -80,8 +98,7 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
         const std::string error = SDL_GetError();
         if (window_ != nullptr) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_SetError("%s", error.c_str());
-        FailToOpen();
+        FailToOpen(error);
     }
     // Whole back-buffer pixels, never smeared, however the frame is scaled.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

@@ -15,8 +15,8 @@ struct SDL_Texture;
 class TSdlWindow final : public TWindow {
 public:
     // Opens a hidden window whose client area is that of the outer rectangle bounds. Throws
-    // EWindowError ("cannot open a window: ...; is DISPLAY set?") when there is no display or the
-    // window cannot be made.
+    // EWindowError ("cannot open a window on display :7: no X server answers there") when there
+    // is no display, its colour depth cannot show frames, or the window cannot be made.
     TSdlWindow(const std::string& caption, RECT bounds, DWORD style = WS_OVERLAPPEDWINDOW);
     ~TSdlWindow() override;
 

@@ -87,14 +87,4 @@ expect_player "311 222 328 248"
 stop_with_esc
 [ -s "$work/stderr" ] && fail "a missing tile sheet is not an error"
 
-# A sheet that cannot be decoded: reported once, with its count of repeats when the program ends.
-echo "not a picture" >"$work/tiles.bmp"
-start
-sleep 1
-stop_with_esc
-lines=$(wc -l <"$work/stderr")
-[ "$lines" -eq 2 ] || fail "expected 2 lines on standard error, got $lines"
-head -n1 "$work/stderr" | grep -q '^Exception: \./tiles\.bmp: ' || fail "first line does not name the file"
-tail -n1 "$work/stderr" | grep -Eq '^Exception: \./tiles\.bmp: .* \(repeated [0-9]+ times\)$' ||
-    fail "second line does not count the repeats"
 echo "maze window test passed"

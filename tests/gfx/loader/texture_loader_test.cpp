@@ -94,14 +94,16 @@ class Loader : public testing::Test {
     TRecordingDevice Device;
 };
 
-TEST_F(Loader, MissingAndReadOnlyFilesGiveNilWithoutATexture) {
+TEST_F(Loader, AMissingFileGivesNilWithoutATextureAndAReadOnlyOneLoads) {
     EXPECT_EQ(LoadTexture(Device, Dir.Path("missing.bmp")), nullptr);
+    EXPECT_EQ(Device.CreateCalls, 0);
     const std::string readOnly = Write("locked.bmp", Bmp24());
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
                                                std::filesystem::perms::group_read |
                                                std::filesystem::perms::others_read);
-    EXPECT_EQ(LoadTexture(Device, readOnly), nullptr);
-    EXPECT_EQ(Device.CreateCalls, 0);
+    PTextureInfo texture = LoadTexture(Device, readOnly);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(Device.Picture(texture), Opaque(Colours));
 }
 
 TEST_F(Loader, TheLowerCasedExtensionChoosesTheDecoder) {

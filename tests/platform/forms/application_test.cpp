@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -141,6 +142,41 @@ TEST_F(Application_, ErrorsEscapingHandlersAreReportedOnceEachAndTheLoopGoesOn) 
               "Exception: ./tiles.bmp: not a BMP file (repeated 8 times)\n");
 }
 
+// A message box keeps the loop waiting until it is closed, as a modal box does; the timer then
+// goes on and owes at most one tick for the time the box was up.
+TEST_F(Application_, AnErrorBoxHoldsTheLoopAndTheTimerOwesOneTickAfterIt) {
+    using TClock = std::chrono::steady_clock;
+    const std::string message = "./tiles.bmp: shown in a box";
+    std::vector<std::string> shown;
+    TClock::time_point closed;
+    TErrorScreen previous = Application->ErrorReport().SetScreen([&](const std::string& Message) {
+        shown.push_back(Message);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // twenty periods
+        closed = TClock::now();
+    });
+    TestForm->Timer->Interval = 10;
+    std::vector<TClock::time_point> ticks;
+    TestForm->Timer->OnTimer = [&](TObject*) {
+        ticks.push_back(TClock::now());
+        if (ticks.size() == 8) TestForm->Close();
+        if (ticks.size() <= 3) throw std::runtime_error(message);
+    };
+    Application->Run();
+    Application->ErrorReport().SetScreen(previous);
+
+    EXPECT_EQ(shown, (std::vector<std::string>{message}));
+    EXPECT_EQ(errors_.str(), "Exception: " + message + "\nException: " + message +
+                                 " (repeated 2 times)\n");
+    ASSERT_EQ(ticks.size(), 8u);
+    // Ticks owed for the twenty periods would come at once; only one may, and the next on the
+    // timer's grid, so no more than two fall within half a period of the box closing.
+    int early = 0;
+    for (const TClock::time_point& tick : ticks) {
+        early += tick >= closed && tick < closed + std::chrono::milliseconds(5);
+    }
+    EXPECT_LE(early, 2);
+}
+
 TEST_F(Application_, KeysAreHeldWhileDownAndReleasesReachOnKeyUpWithTheirCodes) {
     std::vector<std::string> keys;
     TestForm->OnKeyUp = [&](TObject* Sender, uint16_t& Key, TShiftState Shift) {
@@ -170,6 +206,41 @@ TEST_F(Application_, KeysAreHeldWhileDownAndReleasesReachOnKeyUpWithTheirCodes) 
     Application->Run();
     EXPECT_EQ(keys, (std::vector<std::string>{"39", "49+shift", "97", "27"}));
     EXPECT_EQ(ticks, 4) << "no tick after the main form closed";
+}
+
+// Holding Esc and switching to another window: SDL lets go of Esc and reports the focus loss.
+// That lets the key go but is no release by the player; only Esc released for real closes.
+TEST_F(Application_, KeysLetGoOfWhenFocusIsLostRaiseNoKeyUp) {
+    std::vector<uint16_t> keys;
+    TestForm->OnKeyUp = [&](TObject*, uint16_t& Key, TShiftState) {
+        keys.push_back(Key);
+        if (Key == 27) TestForm->Close();
+    };
+    int ticks = 0;
+    TestForm->Timer->OnTimer = [&](TObject*) {
+        ++ticks;
+        if (ticks == 1) {
+            PostKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+            PostKey(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
+        } else if (ticks == 2) {
+            EXPECT_NE(GetAsyncKeyState(27) & 0x8000, 0);
+            PostKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+            PostKey(SDL_KEYUP, SDL_SCANCODE_LEFT);
+            SDL_Event lost{};
+            lost.type = SDL_WINDOWEVENT;
+            lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            SDL_PushEvent(&lost);
+        } else if (ticks == 3) {
+            EXPECT_EQ(GetAsyncKeyState(27), 0) << "Esc is let go";
+            EXPECT_EQ(GetAsyncKeyState(37), 0) << "Left is let go";
+            EXPECT_TRUE(keys.empty()) << "no key was released by the player";
+            PostKey(SDL_KEYUP, SDL_SCANCODE_LEFT);
+            PostKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+        }
+    };
+    Application->Run();
+    EXPECT_EQ(keys, (std::vector<uint16_t>{37, 27}));
+    EXPECT_EQ(ticks, 3);
 }
 
 TEST_F(Application_, OnlyEnabledTimersWithAHandlerAndAnIntervalTick) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,31 @@ TEST(ErrorReport, NewOutputGetsTheLinesFromThenOn) {
     report.Report("y");
     EXPECT_EQ(first.str(), "Exception: x\nException: x (repeated 1 time)\n");
     EXPECT_EQ(second.str(), "Exception: y\n");
+}
+
+TEST(ErrorReport, ShowsEachDistinctMessageOnScreenOnceAfterItsLine) {
+    std::ostringstream out;
+    TErrorReport report(out);
+    std::vector<std::string> shown;
+    report.SetScreen([&](const std::string& Message) {
+        // The line is already on the error stream while the box is up.
+        EXPECT_NE(out.str().find("Exception: " + Message + "\n"), std::string::npos) << Message;
+        shown.push_back(Message);
+    });
+    for (const char* message : {"a", "a", "a", "b", "a", "b", "c"}) report.Report(message);
+    EXPECT_EQ(shown, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(out.str(),
+              "Exception: a\n"
+              "Exception: a (repeated 2 times)\n"
+              "Exception: b\n"
+              "Exception: a\n"
+              "Exception: b\n"
+              "Exception: c\n");
+    // Without a screen the lines alone.
+    report.SetScreen(nullptr);
+    report.Report("d");
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_NE(out.str().find("Exception: d\n"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/windows/sdl_keys.h"
 
 namespace {
@@ -57,6 +59,65 @@ TEST(VirtualKeyFromScancode, KeysTheProgramAndItsUsersMeet) {
         EXPECT_EQ(VirtualKeyFromScancode(c.Scancode), c.VirtualKey)
             << SDL_GetScancodeName(c.Scancode);
     }
+}
+
+SDL_Event KeyUp(uint32_t windowId, SDL_Scancode scancode = SDL_SCANCODE_ESCAPE) {
+    SDL_Event event{};
+    event.type = SDL_KEYUP;
+    event.key.type = SDL_KEYUP;
+    event.key.windowID = windowId;
+    event.key.keysym.scancode = scancode;
+    return event;
+}
+
+SDL_Event WindowEvent(uint32_t windowId, SDL_WindowEventID what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = windowId;
+    event.window.event = what;
+    return event;
+}
+
+SDL_Event OfType(SDL_EventType type) {
+    SDL_Event event{};
+    event.type = type;
+    return event;
+}
+
+struct TReleaseCase {
+    const char* Name;
+    std::vector<SDL_Event> Queued;  // behind a release of Esc over window 3
+    bool MadeUp;
+};
+
+TEST(ReleasedByFocusLoss, OnlyReleasesRightAheadOfTheirWindowsFocusLossAreMadeUp) {
+    const TReleaseCase cases[] = {
+        {"nothing behind it", {}, false},
+        {"focus lost right behind", {WindowEvent(3, SDL_WINDOWEVENT_FOCUS_LOST)}, true},
+        {"behind other keys let go in the same sweep",
+         {KeyUp(3, SDL_SCANCODE_LEFT), KeyUp(3, SDL_SCANCODE_1),
+          WindowEvent(3, SDL_WINDOWEVENT_FOCUS_LOST)},
+         true},
+        {"another window lost focus", {WindowEvent(4, SDL_WINDOWEVENT_FOCUS_LOST)}, false},
+        {"a key went down in between",
+         {OfType(SDL_KEYDOWN), WindowEvent(3, SDL_WINDOWEVENT_FOCUS_LOST)},
+         false},
+        {"the pointer moved in between",
+         {OfType(SDL_MOUSEMOTION), WindowEvent(3, SDL_WINDOWEVENT_FOCUS_LOST)},
+         false},
+        {"another window event", {WindowEvent(3, SDL_WINDOWEVENT_LEAVE)}, false},
+        {"focus gained", {WindowEvent(3, SDL_WINDOWEVENT_FOCUS_GAINED)}, false},
+        {"only more releases", {KeyUp(3, SDL_SCANCODE_LEFT)}, false},
+    };
+    const SDL_Event release = KeyUp(3);
+    for (const TReleaseCase& c : cases) {
+        EXPECT_EQ(ReleasedByFocusLoss(release.key, c.Queued), c.MadeUp) << c.Name;
+    }
+    // A key going down is never a release, whatever follows.
+    SDL_Event press = KeyUp(3);
+    press.key.type = SDL_KEYDOWN;
+    const std::vector<SDL_Event> focusLost{WindowEvent(3, SDL_WINDOWEVENT_FOCUS_LOST)};
+    EXPECT_FALSE(ReleasedByFocusLoss(press.key, focusLost));
 }
 
 }  // namespace
