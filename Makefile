@@ -4,9 +4,13 @@ BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 30
+WEB_BUILD   ?= build-web
+WEB_PORT    ?= 8080
+# Debian's Emscripten finds its JavaScript helpers (acorn) among the system's node modules.
+EMSDK_ENV   := NODE_PATH=/usr/share/nodejs
 CMAKE_GEN   := -G Ninja
 
-.PHONY: all deps build game run test test-normal test-asan fuzz-build fuzz bench tiles sprites clean
+.PHONY: all deps build game run test test-normal test-asan fuzz-build fuzz bench tiles sprites clean web serve-web test-web
 
 all: build
 
@@ -27,7 +31,7 @@ run: game
 	cd assets && ../$(BUILD)/app/maze
 
 test: deps
-	@scripts/test-all.sh normal=test-normal sanitizer=test-asan fuzz=fuzz
+	@scripts/test-all.sh normal=test-normal sanitizer=test-asan fuzz=fuzz web=test-web
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -68,5 +72,22 @@ sprites: deps $(BUILD)/build.ninja
 	cmake --build $(SPRITES_BUILD) -j $(JOBS)
 	$(SPRITES_BUILD)/sprites
 
+# The demo in a web browser: the same library compiled to WebAssembly, beside our own page.
+$(WEB_BUILD)/build.ninja: | deps
+	$(EMSDK_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
+
+web: deps $(WEB_BUILD)/build.ninja
+	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target maze
+
+serve-web: web
+	@echo "The maze in a browser: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+
+# The page in headless Chromium against the frames of the Linux build.
+test-web: deps $(WEB_BUILD)/build.ninja $(BUILD)/build.ninja
+	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target maze maze_broken_tiles
+	cmake --build $(BUILD) -j $(JOBS) --target frame_dump
+	node tests/web/maze_page_test.mjs $(WEB_BUILD) $(BUILD)/tests/web/frame_dump
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -8,6 +8,7 @@ packages=(
     libpixman-1-dev libosmesa6-dev
     clang libclang-rt-14-dev
     xvfb xfonts-base xdotool imagemagick x11-utils valgrind
+    emscripten node-acorn binaryen nodejs python3 chromium
 )
 missing=()
 for p in "${packages[@]}"; do

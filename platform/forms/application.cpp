@@ -1,7 +1,5 @@
 #include "platform/forms/application.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -41,15 +39,6 @@ TApplication::~TApplication() {
     report_.Flush();
 }
 
-void TApplication::Initialize() {
-    if (initialized_) return;
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "cannot start the event loop: %s\n", SDL_GetError());
-        std::exit(1);
-    }
-    initialized_ = true;
-}
-
 void TApplication::Adopt(TForm* Form, std::function<void()> ClearReference) {
     forms_.push_back(Form);
     clearReferences_.push_back(std::move(ClearReference));
@@ -68,12 +57,11 @@ void TApplication::Run() {
         std::fflush(stderr);
         std::_Exit(1);
     }
-    while (!terminated_) loop_.HandleMessage();
-    DestroyForms();
-    report_.Flush();
-    // The application owns SDL: all of it goes, the helpers it started on its own included.
-    SDL_Quit();
-    initialized_ = false;
+    loop_.Run([this] {
+        DestroyForms();
+        report_.Flush();
+        Finalize();
+    });
 }
 
 void TApplication::ProcessMessages() { loop_.ProcessMessages(); }

@@ -31,7 +31,8 @@ public:
 
     // Shows the main form, then runs the message loop until the main form is closed. When the
     // loop ends the forms are destroyed, which raises their OnDestroy. When no window can be
-    // opened, the program writes one line saying so and exits with status 1.
+    // opened, the program writes one line saying so and exits with status 1. In a browser Run
+    // never returns: the loop runs on the page's timers, and the page says when it has ended.
     void Run();
     // Ends the message loop at its next turn; no timer ticks after this.
     void Terminate() { terminated_ = true; }
@@ -61,6 +62,8 @@ private:
     void Adopt(TForm* Form, std::function<void()> ClearReference);
     void ShowErrorOnScreen(const std::string& Message);
     void DestroyForms();
+    // Takes down what Initialize set up, once the loop has ended and the forms are gone.
+    void Finalize();
 
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;

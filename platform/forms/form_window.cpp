@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/windows/sdl_window.h"
-
 namespace {
 
 TFormWindowMaker& InstalledMaker() {
@@ -20,7 +18,7 @@ std::unique_ptr<TWindow> MakeFormWindow(const std::string& Caption, RECT Bounds)
         if (window != nullptr) window->SetCaption(Caption);
         return window;
     }
-    return std::make_unique<TSdlWindow>(Caption, Bounds);
+    return MakeDisplayWindow(Caption, Bounds);
 }
 
 TFormWindowMaker SetFormWindowMaker(TFormWindowMaker Maker) {

@@ -16,3 +16,6 @@ std::unique_ptr<TWindow> MakeFormWindow(const std::string& Caption, RECT Bounds)
 // Installs a maker of windows in place of the display's (tests install one that makes windows
 // without a display; nullptr restores the display's). Returns the maker installed before.
 TFormWindowMaker SetFormWindowMaker(TFormWindowMaker Maker);
+
+// The back end's own window: on the display (SDL2) on the desktop, the page in a browser.
+std::unique_ptr<TWindow> MakeDisplayWindow(const std::string& Caption, RECT Bounds);

@@ -1,0 +1,50 @@
+# The browser build (Emscripten): the program as maze.js and maze.wasm beside our own page
+# index.html, with the tile sheet embedded where the program looks for it, ./tiles.bmp.
+# The top level calls maze_web_options() before the layers and maze_web_pages() after them.
+
+# The options every layer is compiled with.
+macro(maze_web_options)
+    # What the toolchain's C++ library lacks, made up for in every source.
+    add_compile_options(-include ${PROJECT_SOURCE_DIR}/platform/web/libcxx_compat.h)
+    # Errors travel as C++ exceptions, as on the desktop.
+    add_compile_options(-fexceptions)
+    add_link_options(-fexceptions)
+    # The optimized build is -O2 (size and speed both count in a page).
+    set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+    set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+endmacro()
+
+set(maze_web_page_template ${PROJECT_SOURCE_DIR}/platform/web/index.html)
+
+# maze_web_page(<target> <folder> <tile sheet>): <target> becomes <folder>/maze.js and maze.wasm,
+# <folder>/index.html the page, and <tile sheet> the program's ./tiles.bmp.
+function(maze_web_page target folder tiles)
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME maze SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${folder})
+    target_link_options(${target} PRIVATE
+        "SHELL:--embed-file ${tiles}@/tiles.bmp"
+        -sENVIRONMENT=web
+        -sALLOW_MEMORY_GROWTH=1)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${tiles})
+    # Copied again whenever the page changes (the configure step watches it).
+    configure_file(${maze_web_page_template} ${folder}/index.html COPYONLY)
+endfunction()
+
+# The program's page in the build folder, and the same program with a tile sheet cut short after
+# 2000 bytes in broken-tiles/, for the browser tests of the error report (built only when asked
+# for: the test run asks).
+function(maze_web_pages)
+maze_web_page(maze ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR}/assets/tiles.bmp)
+set(broken_folder ${CMAKE_BINARY_DIR}/broken-tiles)
+set(broken_sheet ${broken_folder}/tiles.bmp)
+add_custom_command(OUTPUT ${broken_sheet}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${broken_folder}
+    COMMAND dd if=${PROJECT_SOURCE_DIR}/assets/tiles.bmp of=${broken_sheet} bs=2000 count=1 status=none
+    DEPENDS ${PROJECT_SOURCE_DIR}/assets/tiles.bmp
+    VERBATIM)
+add_custom_target(broken_tiles_sheet DEPENDS ${broken_sheet})
+add_executable(maze_broken_tiles EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/app/main.cpp)
+target_link_libraries(maze_broken_tiles PRIVATE app_scene)
+add_dependencies(maze_broken_tiles broken_tiles_sheet)
+maze_web_page(maze_broken_tiles ${broken_folder} ${broken_sheet})
+endfunction()

@@ -1,0 +1,6 @@
+#include "platform/forms/form_window.h"
+#include "platform/windows/web_window.h"
+
+std::unique_ptr<TWindow> MakeDisplayWindow(const std::string& Caption, RECT Bounds) {
+    return std::make_unique<TWebWindow>(Caption, Bounds);
+}

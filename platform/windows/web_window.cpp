@@ -1,0 +1,32 @@
+#include "platform/windows/web_window.h"
+
+#include <emscripten/emscripten.h>
+
+#include "platform/windows/frame_rgba.h"
+
+namespace {
+
+// The page's own hooks (the page defines them on Module before the program starts).
+EM_JS(void, PageShowFrame, (const uint8_t* rgba, int32_t width, int32_t height),
+      { Module.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+EM_JS(void, PageSetTitle, (const char* text), { Module.setTitle(UTF8ToString(text)); });
+
+}  // namespace
+
+TWebWindow::TWebWindow(const std::string& caption, RECT bounds, DWORD style)
+    : TWindow(bounds, style) {
+    SetCaption(caption);
+}
+
+void TWebWindow::SetCaption(const std::string& caption) {
+    TWindow::SetCaption(caption);
+    PageSetTitle(caption.c_str());
+}
+
+bool TWebWindow::PresentFrame(const void* pixels, int32_t width, int32_t height, int32_t pitch,
+                              uint32_t format) {
+    if (!TWindow::PresentFrame(pixels, width, height, pitch, format)) return false;
+    FrameToRgba(LastFrame(), rgba_);
+    PageShowFrame(rgba_.data(), LastFrame().Width, LastFrame().Height);
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The window of a browser page: its frames go to the page's canvas, as red, green, blue and alpha
+// bytes, where the page scales them (whole pixels, letterboxed); its caption is the page's title.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/windows/window.h"
+
+class TWebWindow final : public TWindow {
+  public:
+    TWebWindow(const std::string& caption, RECT bounds, DWORD style = WS_OVERLAPPEDWINDOW);
+
+    void SetCaption(const std::string& caption) override;
+    bool PresentFrame(const void* pixels, int32_t width, int32_t height, int32_t pitch,
+                      uint32_t format) override;
+
+  private:
+    std::vector<uint8_t> rgba_;
+};

@@ -1,0 +1,221 @@
+// The maze page in a real browser (headless Chromium): its frames against the Linux build's, byte
+// for byte, and the page's own behaviour: keys, focus, Esc, a broken tile sheet.
+//
+// Usage: node tests/web/maze_page_test.mjs <web build folder> <frame_dump program>
+// MAZE_WEB_SCREENSHOT=<file.png> also writes a picture of the running page there.
+import { describe, it, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { Browser } from './browser.mjs';
+
+const [webFolder, frameDump] = process.argv.slice(2).map((p) => resolve(p));
+if (!webFolder || !frameDump) {
+    console.error('usage: node maze_page_test.mjs <web build folder> <frame_dump program>');
+    process.exit(2);
+}
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const width = 640;
+const height = 480;
+
+// The web build folder over HTTP on a free port of 127.0.0.1.
+function serve(root) {
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+    const server = createServer((request, response) => {
+        const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+        const file = join(root, path.endsWith('/') ? join(path, 'index.html') : path);
+        if (!file.startsWith(root) || !existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+        response.end(readFileSync(file));
+    });
+    return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+// In-page expressions.
+const canvasPixels = `(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+    return btoa(s);
+})()`;
+const canvasHash = `(() => {
+    const c = document.getElementById('screen');
+    const d = new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer);
+    let h = 2166136261;
+    for (let i = 0; i < d.length; ++i) h = Math.imul(h ^ d[i], 16777619);
+    return h >>> 0;
+})()`;
+const frames = 'Module.frames';
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFrames(page, count) {
+    const start = await page.evaluate(frames);
+    await page.waitUntil(`${frames} >= ${start + count}`, 10000, `${count} more frames`);
+}
+
+// Waits until the canvas stays the same over several frames; returns its hash.
+async function waitStable(page, timeoutMs = 15000) {
+    const deadline = Date.now() + timeoutMs;
+    let previous = await page.evaluate(canvasHash);
+    for (;;) {
+        await waitFrames(page, 6);
+        const now = await page.evaluate(canvasHash);
+        if (now === previous) return now;
+        if (Date.now() > deadline) throw new Error(`the canvas still changes after ${timeoutMs} ms`);
+        previous = now;
+    }
+}
+
+// The canvas against a frame of the Linux build: equal bytes, or where and how much they differ.
+async function expectFrame(page, expectedFile, saveAs) {
+    const actual = Buffer.from(await page.evaluate(canvasPixels), 'base64');
+    const expected = readFileSync(expectedFile);
+    assert.equal(actual.length, width * height * 4, 'the canvas is 640 x 480');
+    if (actual.equals(expected)) return;
+    writeFileSync(saveAs, actual);
+    let differing = 0;
+    let first = -1;
+    for (let i = 0; i < expected.length; i += 4) {
+        if (expected.readUInt32BE(i) !== actual.readUInt32BE(i)) {
+            if (first < 0) first = i / 4;
+            ++differing;
+        }
+    }
+    const x = first % width;
+    const y = Math.floor(first / width);
+    assert.fail(`${differing} pixels differ from ${expectedFile}, the first at (${x}, ${y}): ` +
+        `page ${actual.subarray(first * 4, first * 4 + 3).toString('hex')}, ` +
+        `Linux ${expected.subarray(first * 4, first * 4 + 3).toString('hex')} (page's frame in ${saveAs})`);
+}
+
+async function press(page, key, code, keyCode) {
+    await page.key('keyDown', key, code, keyCode);
+    await page.key('keyUp', key, code, keyCode);
+}
+
+const visible = (id) => `!document.getElementById('${id}').hidden`;
+const reportLines = `[...document.querySelectorAll('#report p')].map((p) => p.textContent)`;
+
+describe('the maze page', () => {
+    let server;
+    let browser;
+    let page;
+    let expected;
+    let origin;
+
+    before(async () => {
+        expected = mkdtempSync(join(tmpdir(), 'maze-frames-'));
+        execFileSync(frameDump, [join(repo, 'assets', 'tiles.bmp'),
+            join(webFolder, 'broken-tiles', 'tiles.bmp'), expected], { stdio: 'inherit' });
+        server = await serve(webFolder);
+        origin = `http://127.0.0.1:${server.address().port}`;
+        browser = await Browser.launch();
+        page = await browser.newPage();
+    });
+
+    after(async () => {
+        await browser?.close();
+        server?.close();
+        if (expected) rmSync(expected, { recursive: true, force: true });
+    });
+
+    it('shows its first frame, the Linux build\'s first frame byte for byte', async () => {
+        await page.goto(`${origin}/index.html`);
+        await page.waitUntil(`${frames} > 0`, 10000, 'the first frame');
+        const firstFrameMs = await page.evaluate('Module.firstFrameMs');
+        console.log(`# first frame ${firstFrameMs.toFixed(0)} ms after the page was asked for`);
+        await waitStable(page);
+        await expectFrame(page, join(expected, 'start.rgba'), join(expected, 'page-start.rgba'));
+    });
+
+    it('walks the player left to the wall while Left is held, as the Linux build does', async () => {
+        await page.key('keyDown', 'ArrowLeft', 'ArrowLeft', 37);
+        await waitFrames(page, 10);
+        await waitStable(page);  // the player has stopped at the wall
+        await page.key('keyUp', 'ArrowLeft', 'ArrowLeft', 37);
+        await waitStable(page);
+        await expectFrame(page, join(expected, 'left.rgba'), join(expected, 'page-left.rgba'));
+    });
+
+    it('switches blend modes with keys 2 and 3, as the Linux build does', async () => {
+        await press(page, '2', 'Digit2', 50);
+        await waitStable(page);
+        await expectFrame(page, join(expected, 'key2.rgba'), join(expected, 'page-key2.rgba'));
+        await press(page, '3', 'Digit3', 51);
+        await waitStable(page);
+        await expectFrame(page, join(expected, 'key3.rgba'), join(expected, 'page-key3.rgba'));
+        if (process.env.MAZE_WEB_SCREENSHOT) {
+            const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
+            writeFileSync(process.env.MAZE_WEB_SCREENSHOT, Buffer.from(data, 'base64'));
+        }
+    });
+
+    it('keeps arrow keys from scrolling the page', async () => {
+        await page.evaluate(`(() => {
+            const tall = document.createElement('div');
+            tall.id = 'tall';
+            tall.style.height = '5000px';
+            document.body.appendChild(tall);
+            window.scrollTo(0, 40);
+        })()`);
+        assert.equal(await page.evaluate('window.scrollY'), 40, 'the page can scroll');
+        await page.evaluate('window.scrollTo(0, 0)');
+        for (const [key, keyCode] of [['ArrowDown', 40], ['ArrowDown', 40], ['ArrowRight', 39]]) {
+            await press(page, key, key, keyCode);
+        }
+        await press(page, ' ', 'Space', 32);
+        await waitFrames(page, 5);
+        assert.equal(await page.evaluate('window.scrollY'), 0);
+        await page.evaluate(`document.getElementById('tall').remove()`);
+    });
+
+    it('lets go of held keys when the page loses focus', async () => {
+        await waitStable(page);
+        const before = await page.evaluate(canvasHash);
+        await page.key('keyDown', 'ArrowUp', 'ArrowUp', 38);
+        await page.waitUntil(`${canvasHash} !== ${before}`, 5000, 'the player to move while Up is held');
+        await page.evaluate(`window.dispatchEvent(new FocusEvent('blur'))`);
+        await waitFrames(page, 2);
+        const stopped = await page.evaluate(canvasHash);
+        await waitFrames(page, 20);  // 40 pixels for a player still walking
+        assert.equal(await page.evaluate(canvasHash), stopped, 'the player stopped when the page lost focus');
+        await page.key('keyUp', 'ArrowUp', 'ArrowUp', 38);
+    });
+
+    it('ends on Esc: the ticks stop and the page says so', async () => {
+        await press(page, 'Escape', 'Escape', 27);
+        await page.waitUntil(visible('ended'), 5000, 'the end message');
+        const shown = await page.evaluate(frames);
+        await sleep(200);
+        assert.equal(await page.evaluate(frames), shown, 'no frame after the end');
+        assert.match(await page.evaluate(`document.getElementById('ended').textContent`), /ended/);
+        assert.equal(await page.evaluate(visible('report')), false, 'no error was reported');
+    });
+
+    it('reports a broken tile sheet on the page once, with the Linux build\'s words', async () => {
+        const [line] = readFileSync(join(expected, 'broken.txt'), 'utf8').split('\n');
+        assert.match(line, /^Exception: \.\/tiles\.bmp: /);
+        const broken = await browser.newPage();
+        await broken.goto(`${origin}/broken-tiles/index.html`);
+        await broken.waitUntil(visible('report'), 10000, 'the error report');
+        await sleep(300);  // about 30 ticks, each failing again
+        assert.deepEqual(await broken.evaluate(reportLines), [line]);
+        await press(broken, 'Escape', 'Escape', 27);
+        await broken.waitUntil(visible('ended'), 5000, 'the end message');
+        const lines = await broken.evaluate(reportLines);
+        assert.equal(lines.length, 2, lines.join('\n'));
+        const repeats = lines[1].match(/^(.*) \(repeated (\d+) times\)$/);
+        assert.ok(repeats, lines[1]);
+        assert.equal(repeats[1], line);
+        assert.ok(Number(repeats[2]) >= 10, `${repeats[2]} repeats counted`);
+    });
+});
