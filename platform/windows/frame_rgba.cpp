@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-void FrameToRgba(const TFrame& frame, std::vector<uint8_t>& rgba) {
+void FrameToRgba(const pix::TPixelView& frame, std::vector<uint8_t>& rgba) {
     rgba.resize(static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height) * 4);
     uint8_t* out = rgba.data();
     for (int32_t y = 0; y < frame.Height; ++y) {

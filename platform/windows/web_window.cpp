@@ -23,10 +23,9 @@ void TWebWindow::SetCaption(const std::string& caption) {
     PageSetTitle(caption.c_str());
 }
 
-bool TWebWindow::PresentFrame(const void* pixels, int32_t width, int32_t height, int32_t pitch,
-                              uint32_t format) {
-    if (!TWindow::PresentFrame(pixels, width, height, pitch, format)) return false;
-    FrameToRgba(LastFrame(), rgba_);
-    PageShowFrame(rgba_.data(), LastFrame().Width, LastFrame().Height);
+bool TWebWindow::PresentFrame(const pix::TPixelView& frame) {
+    if (!TWindow::PresentFrame(frame)) return false;
+    FrameToRgba(frame, rgba_);
+    PageShowFrame(rgba_.data(), frame.Width, frame.Height);
     return true;
 }

@@ -12,8 +12,7 @@ class TWebWindow final : public TWindow {
     TWebWindow(const std::string& caption, RECT bounds, DWORD style = WS_OVERLAPPEDWINDOW);
 
     void SetCaption(const std::string& caption) override;
-    bool PresentFrame(const void* pixels, int32_t width, int32_t height, int32_t pitch,
-                      uint32_t format) override;
+    bool PresentFrame(const pix::TPixelView& frame) override;
 
   private:
     std::vector<uint8_t> rgba_;

@@ -61,7 +61,7 @@ class TDumpScene {
     }
     void Write(const fs::path& file) const {
         std::vector<uint8_t> rgba;
-        FrameToRgba(window_.LastFrame(), rgba);
+        FrameToRgba(window_.LastFrame().View(), rgba);
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(rgba.data()),
                   static_cast<std::streamsize>(rgba.size()));
