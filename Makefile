@@ -10,28 +10,32 @@ WEB_PORT    ?= 8080
 EMSDK_ENV   := NODE_PATH=/usr/share/nodejs
 CMAKE_GEN   := -G Ninja
 
-.PHONY: all deps build game run test test-normal test-asan fuzz-build fuzz bench tiles sprites clean web serve-web test-web
+.PHONY: all deps deps-game build game run test test-normal test-asan fuzz-build fuzz bench tiles sprites clean web serve-web test-web format format-check
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
-$(BUILD)/build.ninja: | deps
+# What building and running the game need, without the tools of the tests.
+deps-game:
+	@scripts/install-deps.sh game
+
+$(BUILD)/build.ninja: | deps-game
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only what the game needs: the tests and benchmarks wait for make test and make bench.
-game: deps $(BUILD)/build.ninja
+game: deps-game $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target maze
 
 run: game
 	cd assets && ../$(BUILD)/app/maze
 
 test: deps
-	@scripts/test-all.sh normal=test-normal sanitizer=test-asan fuzz=fuzz web=test-web
+	@scripts/test-all.sh format=format-check normal=test-normal sanitizer=test-asan fuzz=fuzz web=test-web
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -64,7 +68,7 @@ tiles: build
 # folder, the show configured against that copy (find_package), built and started.
 SPRITES_PREFIX := $(abspath $(BUILD))/maze2d-install
 SPRITES_BUILD  := $(BUILD)/sprites-outside
-sprites: deps $(BUILD)/build.ninja
+sprites: deps-game $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target maze2d_libraries -j $(JOBS)
 	cmake --install $(BUILD) --prefix $(SPRITES_PREFIX)
 	cmake -S examples/sprites -B $(SPRITES_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
@@ -91,3 +95,12 @@ test-web: deps $(WEB_BUILD)/build.ninja $(BUILD)/build.ninja
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+
+# Every C++ file git knows, in the style of .clang-format: format rewrites them, format-check (a
+# stage of make test) fails on any file that differs.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+format: deps
+	clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	clang-format --dry-run -Werror $(FORMAT_FILES)
