@@ -6,6 +6,7 @@
 #include "app/maze_layout.h"
 #include "app/shadow.h"
 #include "gfx/texture_loader.h"
+#include "platform/numbers/wrapping.h"
 #include "platform/windows/key_state.h"
 
 int32_t PlayerX = PlayerStartX;
@@ -19,11 +20,6 @@ namespace {
 
 // Filled by CalcShadow for each wall cell in turn, then with the player's rectangle.
 std::array<TFloatPoint, 4> Quad;
-
-// Sums that may leave the 32-bit range wrap as the original's did.
-int32_t Wrapped(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 bool KeyHeld(int32_t vKey) {
     return (static_cast<uint16_t>(GetAsyncKeyState(vKey)) & 0xFF00u) != 0;
@@ -134,10 +130,10 @@ bool CanStand(int32_t X, int32_t Y) {
     if (Map == nullptr) return false;
     // Division truncates toward zero, so the 23 pixels left of or above the grid count as
     // column or row 0.
-    const int32_t left = Wrapped(X, -PlayerHalfSize) / CellSize;
-    const int32_t right = Wrapped(X, PlayerHalfSize) / CellSize;
-    const int32_t top = Wrapped(Y, -PlayerHalfSize) / CellSize;
-    const int32_t bottom = Wrapped(Y, PlayerHalfSize) / CellSize;
+    const int32_t left = WrapAdd(X, -PlayerHalfSize) / CellSize;
+    const int32_t right = WrapAdd(X, PlayerHalfSize) / CellSize;
+    const int32_t top = WrapAdd(Y, -PlayerHalfSize) / CellSize;
+    const int32_t bottom = WrapAdd(Y, PlayerHalfSize) / CellSize;
     return Map->IsFloor(left, top) && Map->IsFloor(right, top) && Map->IsFloor(right, bottom) &&
            Map->IsFloor(left, bottom);
 }

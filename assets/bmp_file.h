@@ -27,8 +27,7 @@ class TRgbaImage {
     std::vector<TRgba> pixels_;
 };
 
-// The bytes of a 32-bit bottom-up BMP file of the picture: a 108-byte info header whose colour
-// masks put blue, green, red and alpha in the four bytes of a pixel, in that order.
+// The bytes of the library's 32-bit BMP file of the picture (see platform/imaging/bmp_writer.h).
 std::vector<uint8_t> EncodeBmp32(const TRgbaImage& Image);
 
 // Writes the file; false when it cannot be written.

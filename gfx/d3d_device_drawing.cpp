@@ -5,6 +5,7 @@
 
 #include "gfx/d3d_device.h"
 #include "gfx/d3d_device_sprite.h"
+#include "platform/numbers/wrapping.h"
 
 namespace {
 
@@ -15,10 +16,6 @@ constexpr int32_t kMaxPolygonPoints = 100;
 constexpr float kPolygonZ = 0.5f;
 constexpr float kTextureZ = 1.0f;
 constexpr float kSpriteZ = 0.0f;
-
-int32_t WrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 // The image rectangle of a texture record in texture coordinates, against the allocated size.
 struct TSourceRect {

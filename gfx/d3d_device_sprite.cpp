@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/numbers/wrapping.h"
 #include "util/int_sqrt.h"
 #include "util/trig.h"
 
@@ -13,11 +14,6 @@ constexpr long double K = 57.29577951308232088L;
 // Whole degrees of the angle of (X, Y), rounded halves to even.
 int32_t DegreesOf(long double Y, long double X) {
     return static_cast<int32_t>(std::nearbyint(ArcTan2(Y, X) * K));
-}
-
-// Angle sums wrap on 32 bits like the integer sums they stand for.
-int32_t AddAngles(int32_t A, int32_t B) {
-    return static_cast<int32_t>(static_cast<uint32_t>(A) + static_cast<uint32_t>(B));
 }
 
 // The point at distance D and angle A from (PX, PY); screen Y grows downwards.
@@ -49,8 +45,8 @@ std::array<TFloatPoint, 4> SpriteCorners(float Left, float Top, float FW, float 
         const float R = std::nearbyint(FastSqrt(sum));
         const int32_t A = DegreesOf(-static_cast<long double>(SH), SW);
         return {TFloatPoint{Left, Top}, Polar(Left, Top, Angle, SW),
-                Polar(Left, Top, AddAngles(Angle, A), R),
-                Polar(Left, Top, AddAngles(Angle, -90), SH)};
+                Polar(Left, Top, WrapAdd(Angle, A), R),
+                Polar(Left, Top, WrapAdd(Angle, -90), SH)};
     }
 
     if (Angle == 0) {
@@ -71,6 +67,6 @@ std::array<TFloatPoint, 4> SpriteCorners(float Left, float Top, float FW, float 
     const int32_t corner[4] = {DegreesOf(y, -x), DegreesOf(y, x), DegreesOf(-y, x),
                                DegreesOf(-y, -x)};
     std::array<TFloatPoint, 4> P;
-    for (int i = 0; i < 4; ++i) P[i] = Polar(Left, Top, AddAngles(Angle, corner[i]), R);
+    for (int i = 0; i < 4; ++i) P[i] = Polar(Left, Top, WrapAdd(Angle, corner[i]), R);
     return P;
 }

@@ -1,5 +1,6 @@
 // Sizing the window of a windowed device so that its client area matches the back buffer.
 #include "gfx/d3d_device.h"
+#include "platform/numbers/wrapping.h"
 #include "platform/windows/window_services.h"
 
 void ResizeClientArea(HWND Window, int32_t Width, int32_t Height) {
@@ -9,9 +10,6 @@ void ResizeClientArea(HWND Window, int32_t Width, int32_t Height) {
     RECT R{0, 0, Width, Height};
     if (!AdjustWindowRect(&R, info.dwStyle, GetMenu(Window) != nullptr ? TRUE : FALSE)) return;
     // The outer size wraps on 32 bits like the integer differences it stands for.
-    auto span = [](LONG from, LONG to) {
-        return static_cast<int32_t>(static_cast<uint32_t>(to) - static_cast<uint32_t>(from));
-    };
-    MoveWindow(Window, info.rcWindow.left, info.rcWindow.top, span(R.left, R.right),
-               span(R.top, R.bottom), TRUE);
+    MoveWindow(Window, info.rcWindow.left, info.rcWindow.top, WrapSub(R.right, R.left),
+               WrapSub(R.bottom, R.top), TRUE);
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/numbers/wrapping.h"
+
 // clang-format off
 const std::array<float, 91> SinTable = {
     0.000000f, 0.017452f, 0.034899f, 0.052336f, 0.069756f, 0.087156f, 0.104528f, 0.121869f, 0.139173f, 0.156434f,
@@ -30,7 +32,7 @@ float SinDeg(int32_t Angle) {
 
 float CosDeg(int32_t Angle) {
     // Angle + 90 wraps on 32 bits like the original integer sum.
-    return SinDeg(static_cast<int32_t>(static_cast<uint32_t>(Angle) + 90u));
+    return SinDeg(WrapAdd(Angle, 90));
 }
 
 long double ArcTan2(long double Y, long double X) { return std::atan2(Y, X); }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "gfx/texture_loader.h"
+#include "platform/imaging/bmp_writer.h"
 #include "platform/imaging/image_error.h"  // EImageError, raised by the loader
 
 namespace {
@@ -48,15 +49,6 @@ TArgb Shade(TArgb Hue, int32_t X, int32_t Y) {
     return out;
 }
 
-void Put32(std::vector<uint8_t>& Out, uint32_t Value) {
-    for (int i = 0; i < 4; ++i) Out.push_back(static_cast<uint8_t>(Value >> (8 * i)));
-}
-
-void Put16(std::vector<uint8_t>& Out, uint16_t Value) {
-    Out.push_back(static_cast<uint8_t>(Value));
-    Out.push_back(static_cast<uint8_t>(Value >> 8));
-}
-
 }  // namespace
 
 std::vector<TArgb> DrawSpriteSheet() {
@@ -87,35 +79,6 @@ std::vector<TArgb> DrawSpriteSheet() {
     return pixels;
 }
 
-std::vector<uint8_t> EncodeBmp32(const std::vector<TArgb>& Pixels, int32_t Width, int32_t Height) {
-    constexpr uint32_t HeadBytes = 14 + 40;
-    const uint32_t imageBytes = static_cast<uint32_t>(Width) * static_cast<uint32_t>(Height) * 4;
-    std::vector<uint8_t> out;
-    out.reserve(HeadBytes + imageBytes);
-    // File header.
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, HeadBytes + imageBytes);
-    Put32(out, 0);
-    Put32(out, HeadBytes);
-    // Information header: 32 bits, uncompressed, bottom-up, 2835 pixels a metre (72 dpi).
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(Width));
-    Put32(out, static_cast<uint32_t>(Height));
-    Put16(out, 1);
-    Put16(out, 32);
-    Put32(out, 0);
-    Put32(out, imageBytes);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, 0);
-    Put32(out, 0);
-    for (int32_t y = Height - 1; y >= 0; --y) {
-        for (int32_t x = 0; x < Width; ++x) Put32(out, Pixels[static_cast<size_t>(y) * Width + x]);
-    }
-    return out;
-}
-
 PTextureInfo LoadSpriteSheet(TGfxDevice& Device, std::string& Error) {
     std::error_code code;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(code);
@@ -125,7 +88,7 @@ PTextureInfo LoadSpriteSheet(TGfxDevice& Device, std::string& Error) {
     }
     const std::filesystem::path file =
         folder / ("maze2d-sprites-" + std::to_string(getpid()) + ".bmp");
-    const std::vector<uint8_t> bytes = EncodeBmp32(DrawSpriteSheet(), SheetWidth, SpriteSize);
+    const std::vector<uint8_t> bytes = EncodeBmp32(SheetWidth, SpriteSize, DrawSpriteSheet());
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),

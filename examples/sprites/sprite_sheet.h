@@ -18,10 +18,6 @@ inline constexpr TArgb SheetBackground = 0x00283850;
 // The sheet's pixels, row by row from the top, as ARGB.
 std::vector<TArgb> DrawSpriteSheet();
 
-// A 32-bit bottom-up BMP file of a Width x Height picture of ARGB pixels (rows from the top); the
-// alpha byte is kept as the fourth byte of each pixel.
-std::vector<uint8_t> EncodeBmp32(const std::vector<TArgb>& Pixels, int32_t Width, int32_t Height);
-
 // Writes the sheet as a BMP to a file of its own in the temporary folder, loads it through the
 // library's loader into a texture of Device and removes the file again. Nil, with Error saying
 // what failed and on which file, when any of that fails.

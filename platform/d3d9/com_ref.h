@@ -1,6 +1,7 @@
 #pragma once
-// Counted interface references: the interface base with AddRef/Release, and ComRef<T>, a holder
-// that owns one reference and drops it when it is cleared, reassigned or destroyed.
+// Counted interface references: the interface base with AddRef/Release, TRefCounted<I>, the one
+// count that objects behind an interface share, and ComRef<T>, a holder that owns one reference
+// and drops it when it is cleared, reassigned or destroyed.
 #include <utility>
 
 #include "platform/windows/win_types.h"
@@ -11,6 +12,27 @@ struct IUnknown {
 
 protected:
     ~IUnknown() = default;  // objects die through Release only
+};
+
+// An object behind Interface counting its references: the count starts at 1 for its creator, and
+// the last Release deletes the object (its destructor may stay private).
+template <class Interface>
+class TRefCounted : public Interface {
+  public:
+    ULONG AddRef() final { return ++refs_; }
+    ULONG Release() final {
+        const ULONG left = --refs_;
+        if (left == 0) delete this;
+        return left;
+    }
+    ULONG RefCount() const { return refs_; }
+
+  protected:
+    TRefCounted() = default;
+    virtual ~TRefCounted() = default;
+
+  private:
+    ULONG refs_ = 1;
 };
 
 template <class T>

@@ -31,16 +31,6 @@ TSoftwareDevice::TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow,
     if (!params.Windowed && focusWindow_ != nullptr) focusWindow_->SetFullScreen(true);
 }
 
-ULONG TSoftwareDevice::AddRef() {
-    return ++refs_;
-}
-
-ULONG TSoftwareDevice::Release() {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT TSoftwareDevice::GetDeviceCaps(D3DCAPS9* pCaps) {
     if (pCaps == nullptr) return D3DERR_INVALIDCALL;
     *pCaps = D3DCAPS9{};

@@ -12,14 +12,12 @@
 
 namespace soft3d {
 
-class TSoftwareDevice final : public IDirect3DDevice9 {
+class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
   public:
     // The parameters are those CreateDevice settled on: a target format and a size within limits.
     // Takes a reference to the adapter. Throws std::bad_alloc.
     TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow, const D3DPRESENT_PARAMETERS& params);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override;
     HRESULT GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;
@@ -49,7 +47,6 @@ class TSoftwareDevice final : public IDirect3DDevice9 {
     ~TSoftwareDevice() = default;
     void RebuildPipeline();
 
-    ULONG refs_ = 1;
     ComRef<IDirect3D9> adapter_;
     HWND focusWindow_;
     D3DPRESENT_PARAMETERS params_;

@@ -9,16 +9,6 @@
 
 namespace soft3d {
 
-ULONG TSoftwareAdapter::AddRef() {
-    return ++refs_;
-}
-
-ULONG TSoftwareAdapter::Release() {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT TSoftwareAdapter::CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DFORMAT AdapterFormat,
                                           D3DFORMAT BackBufferFormat, BOOL bWindowed) {
     if (Adapter != D3DADAPTER_DEFAULT) return D3DERR_INVALIDCALL;

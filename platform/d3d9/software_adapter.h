@@ -10,12 +10,10 @@ inline constexpr UINT kMaxSurfaceSide = 8192;
 // The format of the desktop that windowed devices present to.
 inline constexpr D3DFORMAT kDesktopFormat = D3DFMT_X8R8G8B8;
 
-class TSoftwareAdapter final : public IDirect3D9 {
+class TSoftwareAdapter final : public TRefCounted<IDirect3D9> {
   public:
     TSoftwareAdapter() = default;
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DFORMAT AdapterFormat,
                             D3DFORMAT BackBufferFormat, BOOL bWindowed) override;
     HRESULT CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
@@ -24,7 +22,6 @@ class TSoftwareAdapter final : public IDirect3D9 {
 
   private:
     ~TSoftwareAdapter() = default;
-    ULONG refs_ = 1;
 };
 
 // The TextureCaps that software devices report (D3DPTEXTURECAPS_POW2 unless set otherwise).

@@ -24,16 +24,6 @@ UINT TSoftwareTexture::FullChainLength(UINT width, UINT height) {
     return n;
 }
 
-ULONG TSoftwareTexture::AddRef() {
-    return ++refs_;
-}
-
-ULONG TSoftwareTexture::Release() {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT TSoftwareTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                                    DWORD /*Flags*/) {
     if (pLockedRect == nullptr || Level >= levels_.size()) return D3DERR_INVALIDCALL;

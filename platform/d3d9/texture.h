@@ -18,7 +18,7 @@ struct TTexelView {
     bool OpaqueAlpha = false;  // X8R8G8B8: every texel reads with alpha 255
 };
 
-class TSoftwareTexture final : public IDirect3DTexture9 {
+class TSoftwareTexture final : public TRefCounted<IDirect3DTexture9> {
   public:
     // Levels 0 asks for the whole chain down to 1 x 1. Sizes and formats are checked by the caller.
     TSoftwareTexture(UINT width, UINT height, UINT levels, D3DFORMAT format);
@@ -26,8 +26,6 @@ class TSoftwareTexture final : public IDirect3DTexture9 {
     // The number of levels of the whole chain for this size (1 for 1 x 1).
     static UINT FullChainLength(UINT width, UINT height);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                      DWORD Flags) override;
     HRESULT UnlockRect(UINT Level) override;
@@ -59,7 +57,6 @@ class TSoftwareTexture final : public IDirect3DTexture9 {
         std::vector<uint8_t> Pixels;
     };
 
-    ULONG refs_ = 1;
     D3DFORMAT format_;
     std::vector<TLevel> levels_;
     uint64_t generation_ = 1;              // counts the unlocks of level 0

@@ -2,21 +2,14 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/form_window.h"
-
-namespace {
+#include "platform/numbers/wrapping.h"
 
 // Corner sums wrap like the 32-bit originals instead of overflowing.
-LONG AddWrapped(int32_t a, int32_t b) {
-    return static_cast<LONG>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
-}  // namespace
-
 TForm::TForm(TComponent* Owner, const TFormSettings& Settings)
     : TComponent(Owner),
       caption_(Settings.Caption),
-      bounds_{Settings.Left, Settings.Top, AddWrapped(Settings.Left, Settings.Width),
-              AddWrapped(Settings.Top, Settings.Height)} {}
+      bounds_{Settings.Left, Settings.Top, WrapAdd(Settings.Left, Settings.Width),
+              WrapAdd(Settings.Top, Settings.Height)} {}
 
 TForm::~TForm() = default;
 
@@ -31,7 +24,7 @@ void TForm::SetCaption(const std::string& Caption) {
 }
 
 void TForm::SetBounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
-    bounds_ = RECT{Left, Top, AddWrapped(Left, Width), AddWrapped(Top, Height)};
+    bounds_ = RECT{Left, Top, WrapAdd(Left, Width), WrapAdd(Top, Height)};
     if (window_ != nullptr) window_->SetBounds(bounds_);
 }
 

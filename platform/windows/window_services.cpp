@@ -1,5 +1,7 @@
 #include "platform/windows/window_services.h"
 
+#include "platform/numbers/wrapping.h"
+
 BOOL GetWindowInfo(HWND hwnd, WINDOWINFO* pwi) {
     if (hwnd == nullptr || pwi == nullptr || pwi->cbSize != sizeof(WINDOWINFO)) return FALSE;
     pwi->rcWindow = hwnd->Bounds();
@@ -35,9 +37,6 @@ BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) {
 BOOL MoveWindow(HWND hwnd, int32_t x, int32_t y, int32_t width, int32_t height, BOOL /*repaint*/) {
     if (hwnd == nullptr) return FALSE;
     // Corner sums wrap like the 32-bit originals instead of overflowing.
-    auto add = [](int32_t a, int32_t b) {
-        return static_cast<LONG>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-    };
-    hwnd->SetBounds(RECT{x, y, add(x, width), add(y, height)});
+    hwnd->SetBounds(RECT{x, y, WrapAdd(x, width), WrapAdd(y, height)});
     return TRUE;
 }

@@ -13,19 +13,9 @@ namespace {
 
 TRecorder* current = nullptr;
 
-class TRecordingD3D final : public IDirect3D9 {
+class TRecordingD3D final : public TRefCounted<IDirect3D9> {
   public:
     explicit TRecordingD3D(TRecorder& rec) : rec_(rec) { rec_.D3DMade(); }
-
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) {
-            rec_.D3DGone();
-            delete this;
-        }
-        return left;
-    }
 
     HRESULT CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DFORMAT AdapterFormat,
                             D3DFORMAT BackBufferFormat, BOOL bWindowed) override {
@@ -50,10 +40,9 @@ class TRecordingD3D final : public IDirect3D9 {
     }
 
   private:
-    ~TRecordingD3D() = default;
+    ~TRecordingD3D() override { rec_.D3DGone(); }
 
     TRecorder& rec_;
-    ULONG refs_ = 1;
 };
 
 IDirect3D9* RecordingCreate(UINT SDKVersion) {

@@ -72,18 +72,15 @@ struct TDraw {
 
 // A texture with one level held in memory. Its texels start as kFill bytes, so untouched ones
 // show.
-class TRecordingTexture final : public IDirect3DTexture9 {
+class TRecordingTexture final : public TRefCounted<IDirect3DTexture9> {
   public:
     static constexpr uint8_t kFill = 0xCD;
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                      DWORD Flags) override;
     HRESULT UnlockRect(UINT Level) override;
 
     const std::string& Name() const { return name_; }
-    ULONG RefCount() const { return refs_; }
     UINT Width() const { return width_; }
     UINT Height() const { return height_; }
     D3DFORMAT Format() const { return format_; }
@@ -97,11 +94,10 @@ class TRecordingTexture final : public IDirect3DTexture9 {
   private:
     friend class TRecorder;
     TRecordingTexture(TRecorder& rec, std::string name, UINT width, UINT height, D3DFORMAT format);
-    ~TRecordingTexture() = default;
+    ~TRecordingTexture() override;
 
     TRecorder& rec_;
     std::string name_;
-    ULONG refs_ = 1;
     UINT width_;
     UINT height_;
     D3DFORMAT format_;

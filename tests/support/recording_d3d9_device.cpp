@@ -24,19 +24,9 @@ UINT VerticesOf(D3DPRIMITIVETYPE type, UINT count) {
     }
 }
 
-class TRecordingDevice final : public IDirect3DDevice9 {
+class TRecordingDevice final : public TRefCounted<IDirect3DDevice9> {
   public:
     explicit TRecordingDevice(TRecorder& rec) : rec_(rec) { rec_.DeviceMade(); }
-
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) {
-            rec_.DeviceGone();
-            delete this;
-        }
-        return left;
-    }
 
     HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override {
         rec_.Log(LogLine("GetDeviceCaps(%s)", pCaps ? "caps" : "nil"));
@@ -154,10 +144,9 @@ class TRecordingDevice final : public IDirect3DDevice9 {
     }
 
   private:
-    ~TRecordingDevice() = default;
+    ~TRecordingDevice() override { rec_.DeviceGone(); }
 
     TRecorder& rec_;
-    ULONG refs_ = 1;
     DWORD fvf_ = 0;
     ComRef<IDirect3DBaseTexture9> texture_;
 };

@@ -32,17 +32,8 @@ TRecordingTexture::TRecordingTexture(TRecorder& rec, std::string name, UINT widt
       pitch_(static_cast<INT>(width) * BytesPerTexel(format) + rec.Answers.TexturePitchPadding),
       bits_(static_cast<size_t>(pitch_) * height, kFill) {}
 
-ULONG TRecordingTexture::AddRef() {
-    return ++refs_;
-}
-
-ULONG TRecordingTexture::Release() {
-    const ULONG left = --refs_;
-    if (left == 0) {
-        rec_.Gone(this);
-        delete this;
-    }
-    return left;
+TRecordingTexture::~TRecordingTexture() {
+    rec_.Gone(this);
 }
 
 HRESULT TRecordingTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,

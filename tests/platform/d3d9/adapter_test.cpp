@@ -2,6 +2,7 @@
 // and the references each object holds.
 #include <gtest/gtest.h>
 
+#include "d3d_test_device.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/software_device.h"
 #include "platform/windows/window.h"
@@ -12,16 +13,10 @@ ComRef<IDirect3D9> MakeD3D() {
     return ComRef<IDirect3D9>::Attach(Direct3DCreate9(D3D_SDK_VERSION));
 }
 
-D3DPRESENT_PARAMETERS Params(bool windowed, D3DFORMAT format, UINT width, UINT height) {
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = width;
-    pp.BackBufferHeight = height;
-    pp.BackBufferFormat = format;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = windowed ? TRUE : FALSE;
-    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    return pp;
+// A device with software vertex processing on the default adapter.
+HRESULT Create(IDirect3D9* d3d, HWND window, D3DPRESENT_PARAMETERS& pp, IDirect3DDevice9** device) {
+    return d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
+                             device);
 }
 
 // The reference count of an object, observed through AddRef/Release.
@@ -86,11 +81,9 @@ TEST(SoftwareCheckDeviceTypeTest, DisplayFormatsWithoutAlphaAreAccepted) {
 TEST(SoftwareCreateDeviceTest, WindowedUnknownFormatGivesX8R8G8B8OfTheRequestedSize) {
     TWindow window(RECT{10, 20, 500, 400});
     ComRef<IDirect3D9> d3d = MakeD3D();
-    D3DPRESENT_PARAMETERS pp = Params(true, D3DFMT_UNKNOWN, 640, 480);
+    D3DPRESENT_PARAMETERS pp = TestPresentParams(true, D3DFMT_UNKNOWN, 640, 480);
     ComRef<IDirect3DDevice9> device;
-    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                &pp, device.Put()),
-              D3D_OK);
+    ASSERT_EQ(Create(d3d.Get(), &window, pp, device.Put()), D3D_OK);
     TSoftwareBackBuffer bb;
     ASSERT_TRUE(GetSoftwareBackBuffer(device.Get(), &bb));
     EXPECT_EQ(bb.Format, D3DFMT_X8R8G8B8);
@@ -112,11 +105,9 @@ TEST(SoftwareCreateDeviceTest, WindowedZeroSizeTakesTheClientArea) {
     TWindow window(RECT{0, 0, 300, 200});
     const RECT client = window.ClientBounds();
     ComRef<IDirect3D9> d3d = MakeD3D();
-    D3DPRESENT_PARAMETERS pp = Params(true, D3DFMT_UNKNOWN, 0, 0);
+    D3DPRESENT_PARAMETERS pp = TestPresentParams(true, D3DFMT_UNKNOWN, 0, 0);
     ComRef<IDirect3DDevice9> device;
-    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                &pp, device.Put()),
-              D3D_OK);
+    ASSERT_EQ(Create(d3d.Get(), &window, pp, device.Put()), D3D_OK);
     TSoftwareBackBuffer bb;
     ASSERT_TRUE(GetSoftwareBackBuffer(device.Get(), &bb));
     EXPECT_EQ(bb.Width, client.right - client.left);
@@ -128,11 +119,9 @@ TEST(SoftwareCreateDeviceTest, FullScreenUsesTheGivenFormat) {
     TWindow window(RECT{0, 0, 100, 100});
     ComRef<IDirect3D9> d3d = MakeD3D();
     for (D3DFORMAT f : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8}) {
-        D3DPRESENT_PARAMETERS pp = Params(false, f, 640, 480);
+        D3DPRESENT_PARAMETERS pp = TestPresentParams(false, f, 640, 480);
         ComRef<IDirect3DDevice9> device;
-        ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                    &pp, device.Put()),
-                  D3D_OK);
+        ASSERT_EQ(Create(d3d.Get(), &window, pp, device.Put()), D3D_OK);
         TSoftwareBackBuffer bb;
         ASSERT_TRUE(GetSoftwareBackBuffer(device.Get(), &bb));
         EXPECT_EQ(bb.Format, f);
@@ -157,23 +146,25 @@ TEST(SoftwareCreateDeviceTest, RefusedParametersGiveNoDevice) {
         HRESULT expected;
     };
     const DWORD sw = D3DCREATE_SOFTWARE_VERTEXPROCESSING;
-    auto withCount = Params(false, D3DFMT_R5G6B5, 640, 480);
+    auto withCount = TestPresentParams(false, D3DFMT_R5G6B5, 640, 480);
     withCount.BackBufferCount = 4;
-    auto withDepth = Params(true, D3DFMT_UNKNOWN, 64, 64);
+    auto withDepth = TestPresentParams(true, D3DFMT_UNKNOWN, 64, 64);
     withDepth.EnableAutoDepthStencil = TRUE;
     const Case cases[] = {
-        {"alpha display format", Params(false, D3DFMT_A1R5G5B5, 640, 480), &window, sw,
+        {"alpha display format", TestPresentParams(false, D3DFMT_A1R5G5B5, 640, 480), &window, sw,
          D3DERR_NOTAVAILABLE},
-        {"full screen of size 0", Params(false, D3DFMT_R5G6B5, 0, 0), &window, sw,
+        {"full screen of size 0", TestPresentParams(false, D3DFMT_R5G6B5, 0, 0), &window, sw,
          D3DERR_INVALIDCALL},
-        {"no window", Params(true, D3DFMT_UNKNOWN, 64, 64), nullptr, sw, D3DERR_INVALIDCALL},
-        {"no vertex processing", Params(true, D3DFMT_UNKNOWN, 64, 64), &window, 0,
+        {"no window", TestPresentParams(true, D3DFMT_UNKNOWN, 64, 64), nullptr, sw,
          D3DERR_INVALIDCALL},
-        {"two kinds of vertex processing", Params(true, D3DFMT_UNKNOWN, 64, 64), &window,
+        {"no vertex processing", TestPresentParams(true, D3DFMT_UNKNOWN, 64, 64), &window, 0,
+         D3DERR_INVALIDCALL},
+        {"two kinds of vertex processing", TestPresentParams(true, D3DFMT_UNKNOWN, 64, 64), &window,
          sw | D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DERR_INVALIDCALL},
         {"too many back buffers", withCount, &window, sw, D3DERR_INVALIDCALL},
         {"depth buffer", withDepth, &window, sw, D3DERR_NOTAVAILABLE},
-        {"too large", Params(true, D3DFMT_UNKNOWN, 100000, 64), &window, sw, D3DERR_INVALIDCALL},
+        {"too large", TestPresentParams(true, D3DFMT_UNKNOWN, 100000, 64), &window, sw,
+         D3DERR_INVALIDCALL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,7 +173,7 @@ TEST(SoftwareCreateDeviceTest, RefusedParametersGiveNoDevice) {
         EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, c.focus, c.flags, &pp, &device), c.expected);
         EXPECT_EQ(device, nullptr);
     }
-    D3DPRESENT_PARAMETERS pp = Params(true, D3DFMT_UNKNOWN, 64, 64);
+    D3DPRESENT_PARAMETERS pp = TestPresentParams(true, D3DFMT_UNKNOWN, 64, 64);
     EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window, sw, &pp, nullptr), D3DERR_INVALIDCALL);
     IDirect3DDevice9* device = nullptr;
     EXPECT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window, sw, nullptr, &device),
@@ -193,11 +184,9 @@ TEST(SoftwareCreateDeviceTest, ADeviceHoldsItsDirect3DObject) {
     TWindow window(RECT{0, 0, 100, 100});
     IDirect3D9* d3d = Direct3DCreate9(31);
     EXPECT_EQ(RefCount(d3d), 1u);
-    D3DPRESENT_PARAMETERS pp = Params(true, D3DFMT_UNKNOWN, 32, 32);
+    D3DPRESENT_PARAMETERS pp = TestPresentParams(true, D3DFMT_UNKNOWN, 32, 32);
     IDirect3DDevice9* device = nullptr;
-    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                &pp, &device),
-              D3D_OK);
+    ASSERT_EQ(Create(d3d, &window, pp, &device), D3D_OK);
     EXPECT_EQ(RefCount(device), 1u);
     EXPECT_EQ(RefCount(d3d), 2u);
     // The caller lets go of Direct3D first; the device keeps it alive until it goes itself.
@@ -208,11 +197,9 @@ TEST(SoftwareCreateDeviceTest, ADeviceHoldsItsDirect3DObject) {
 TEST(SoftwareDeviceCapsTest, TextureCapsArePow2UnlessChosenOtherwise) {
     TWindow window(RECT{0, 0, 100, 100});
     ComRef<IDirect3D9> d3d = MakeD3D();
-    D3DPRESENT_PARAMETERS pp = Params(true, D3DFMT_UNKNOWN, 32, 32);
+    D3DPRESENT_PARAMETERS pp = TestPresentParams(true, D3DFMT_UNKNOWN, 32, 32);
     ComRef<IDirect3DDevice9> device;
-    ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                &pp, device.Put()),
-              D3D_OK);
+    ASSERT_EQ(Create(d3d.Get(), &window, pp, device.Put()), D3D_OK);
     D3DCAPS9 caps{};
     ASSERT_EQ(device->GetDeviceCaps(&caps), D3D_OK);
     EXPECT_EQ(caps.TextureCaps, D3DPTEXTURECAPS_POW2);

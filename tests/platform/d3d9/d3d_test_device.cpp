@@ -4,18 +4,23 @@
 #include <cstring>
 #include <stdexcept>
 
-TTestDevice::TTestDevice(D3DFORMAT format, UINT width, UINT height)
-    : window_(RECT{0, 0, 800, 700}) {
-    d3d_ = ComRef<IDirect3D9>::Attach(Direct3DCreate9(D3D_SDK_VERSION));
-    if (!d3d_) throw std::runtime_error("no Direct3D object");
+D3DPRESENT_PARAMETERS TestPresentParams(bool windowed, D3DFORMAT format, UINT width, UINT height) {
     D3DPRESENT_PARAMETERS pp{};
     pp.BackBufferWidth = width;
     pp.BackBufferHeight = height;
     pp.BackBufferFormat = format;
     pp.BackBufferCount = 1;
     pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
+    pp.Windowed = windowed ? TRUE : FALSE;
     pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    return pp;
+}
+
+TTestDevice::TTestDevice(D3DFORMAT format, UINT width, UINT height)
+    : window_(RECT{0, 0, 800, 700}) {
+    d3d_ = ComRef<IDirect3D9>::Attach(Direct3DCreate9(D3D_SDK_VERSION));
+    if (!d3d_) throw std::runtime_error("no Direct3D object");
+    D3DPRESENT_PARAMETERS pp = TestPresentParams(true, format, width, height);
     const HRESULT hr = d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &window_,
                                           D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, device_.Put());
     if (FAILED(hr)) throw std::runtime_error("CreateDevice failed");

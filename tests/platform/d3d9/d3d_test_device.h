@@ -21,6 +21,10 @@ struct TXyzrhwColorTex {
 inline constexpr DWORD kFvfColor = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 inline constexpr DWORD kFvfColorTex = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
+// Presentation parameters of a back buffer of the given format and size, one buffer, discarded
+// on presenting, lockable.
+D3DPRESENT_PARAMETERS TestPresentParams(bool windowed, D3DFORMAT format, UINT width, UINT height);
+
 class TTestDevice {
   public:
     // A windowed device with a width x height back buffer of the given format.

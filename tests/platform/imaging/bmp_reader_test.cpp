@@ -325,6 +325,27 @@ TEST(BmpColorTable, ShortTablesHoldTheirEntriesOnly) {
 
 // ---- Run-length compressed pictures ----
 
+// A 6 x 4 picture of the given RLE codes (RLE8 for 8 bits, RLE4 for 4) over Table(colours).
+TBmpFile Rle6x4(int bits, int colours, const std::vector<uint8_t>& codes) {
+    TBmpFile file;
+    file.Width = 6;
+    file.Height = 4;
+    file.BitCount = static_cast<uint16_t>(bits);
+    file.Compression = bits == 8 ? 1 : 2;
+    file.ColorsUsed = colours < (1 << bits) ? static_cast<uint32_t>(colours) : 0;
+    file.Table = Table(colours);
+    file.Pixels = codes;
+    return file;
+}
+
+// The colours of Table's entries at the given indices.
+TRows EntryColours(TRows indices) {
+    for (auto& row : indices) {
+        for (auto& v : row) v = EntryArgb(static_cast<int>(v));
+    }
+    return indices;
+}
+
 TEST(BmpRle, AllCodesOfRle8) {
     const std::vector<uint8_t> codes = {
         0x03, 0x01,                          // bottom row: three of colour 1
@@ -337,16 +358,8 @@ TEST(BmpRle, AllCodesOfRle8) {
         0x00, 0x04, 0x07, 0x08, 0x09, 0x0A,  // top row: four literal pixels
         0x00, 0x01,                          // end of picture
     };
-    TBmpFile file;
-    file.Width = 6;
-    file.Height = 4;
-    file.BitCount = 8;
-    file.Compression = 1;
-    file.ColorsUsed = 11;
-    file.Table = Table(11);
-    file.Pixels = codes;
     TBitmap bitmap;
-    Load(bitmap, WriteBmp(file));
+    Load(bitmap, WriteBmp(Rle6x4(8, 11, codes)));
     const TRows indices = {
         {7, 8, 9, 10, 0, 0}, {0, 0, 0, 0, 6, 6}, {5, 5, 0, 0, 0, 0}, {1, 1, 1, 2, 3, 4}};
     EXPECT_EQ(BitCountOf(bitmap), 8);
@@ -354,11 +367,7 @@ TEST(BmpRle, AllCodesOfRle8) {
         for (int x = 0; x < 6; ++x)
             EXPECT_EQ(bitmap.ScanLine(y)[x], indices[y][x]) << x << "," << y;
     }
-    TRows colours = indices;
-    for (auto& row : colours) {
-        for (auto& v : row) v = EntryArgb(static_cast<int>(v));
-    }
-    EXPECT_EQ(Argb(bitmap), colours);
+    EXPECT_EQ(Argb(bitmap), EntryColours(indices));
 }
 
 TEST(BmpRle, AllCodesOfRle4) {
@@ -373,23 +382,12 @@ TEST(BmpRle, AllCodesOfRle4) {
         0x00, 0x05, 0x89, 0xAB, 0xC0, 0x00,  // top row: literal 8 9 10 11 12, padded
         0x00, 0x01,                          // end of picture
     };
-    TBmpFile file;
-    file.Width = 6;
-    file.Height = 4;
-    file.BitCount = 4;
-    file.Compression = 2;
-    file.Table = Table(16);
-    file.Pixels = codes;
     TBitmap bitmap;
-    Load(bitmap, WriteBmp(file));
+    Load(bitmap, WriteBmp(Rle6x4(4, 16, codes)));
     const TRows indices = {
         {8, 9, 10, 11, 12, 0}, {0, 0, 0, 0, 7, 7}, {4, 5, 6, 0, 0, 0}, {1, 2, 1, 2, 1, 3}};
     EXPECT_EQ(BitCountOf(bitmap), 4);
-    TRows colours = indices;
-    for (auto& row : colours) {
-        for (auto& v : row) v = EntryArgb(static_cast<int>(v));
-    }
-    EXPECT_EQ(Argb(bitmap), colours);
+    EXPECT_EQ(Argb(bitmap), EntryColours(indices));
 }
 
 // ---- Damaged and hostile files ----

@@ -1,17 +1,6 @@
 #include "tests/platform/imaging/bmp_writer.h"
 
-namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-}  // namespace
+#include "platform/imaging/bmp_writer.h"
 
 std::vector<uint8_t> WriteBmp(const TBmpFile& f) {
     const bool core = f.HeaderSize == 12;
@@ -22,35 +11,31 @@ std::vector<uint8_t> WriteBmp(const TBmpFile& f) {
     const uint32_t offset = f.PixelOffset.value_or(tableEnd);
 
     std::vector<uint8_t> out;
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, offset + static_cast<uint32_t>(f.Pixels.size()));
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, f.HeaderSize);
+    PutBmpFileHeader(out, offset + static_cast<uint32_t>(f.Pixels.size()), offset);
+    PutLe32(out, f.HeaderSize);
     if (core) {
-        Put16(out, static_cast<uint32_t>(f.Width));
-        Put16(out, static_cast<uint32_t>(f.Height));
-        Put16(out, 1);
-        Put16(out, f.BitCount);
+        PutLe16(out, static_cast<uint32_t>(f.Width));
+        PutLe16(out, static_cast<uint32_t>(f.Height));
+        PutLe16(out, 1);
+        PutLe16(out, f.BitCount);
     } else {
-        Put32(out, static_cast<uint32_t>(f.Width));
-        Put32(out, static_cast<uint32_t>(f.Height));
-        Put16(out, 1);
-        Put16(out, f.BitCount);
-        Put32(out, f.Compression);
-        Put32(out, static_cast<uint32_t>(f.Pixels.size()));
-        Put32(out, 2835);
-        Put32(out, 2835);
-        Put32(out, f.ColorsUsed);
-        Put32(out, 0);
+        PutLe32(out, static_cast<uint32_t>(f.Width));
+        PutLe32(out, static_cast<uint32_t>(f.Height));
+        PutLe16(out, 1);
+        PutLe16(out, f.BitCount);
+        PutLe32(out, f.Compression);
+        PutLe32(out, static_cast<uint32_t>(f.Pixels.size()));
+        PutLe32(out, 2835);
+        PutLe32(out, 2835);
+        PutLe32(out, f.ColorsUsed);
+        PutLe32(out, 0);
         if (f.HeaderSize >= 52) {
-            for (int i = 0; i < 3; ++i) Put32(out, f.Compression == 3 ? f.Masks[i] : 0);
+            for (int i = 0; i < 3; ++i) PutLe32(out, f.Compression == 3 ? f.Masks[i] : 0);
         }
-        if (f.HeaderSize >= 56) Put32(out, f.Compression == 3 ? f.Masks[3] : 0);
+        if (f.HeaderSize >= 56) PutLe32(out, f.Compression == 3 ? f.Masks[3] : 0);
         out.resize(14 + f.HeaderSize, 0);  // colour space fields of the larger headers
         if (masksAfter) {
-            for (int i = 0; i < 3; ++i) Put32(out, f.Masks[i]);
+            for (int i = 0; i < 3; ++i) PutLe32(out, f.Masks[i]);
         }
     }
     for (const auto& e : f.Table) {
