@@ -7,7 +7,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device_states.h"
 #include "platform/d3d9/pipeline.h"
-#include "platform/d3d9/software_device.h"
+#include "platform/d3d9/software_hooks.h"
 #include "platform/d3d9/surface.h"
 
 namespace soft3d {

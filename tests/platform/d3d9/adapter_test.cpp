@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/software_device.h"
+#include "platform/d3d9/software_hooks.h"
 #include "platform/windows/window.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/d3d9/software_device.h"
+#include "platform/d3d9/software_hooks.h"
 
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/pixel_format.h"
