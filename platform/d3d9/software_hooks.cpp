@@ -1,8 +1,8 @@
 #include "platform/d3d9/software_hooks.h"
 
-#include "platform/d3d9/device.h"
 #include "platform/d3d9/pixel_format.h"
 #include "platform/d3d9/software_adapter.h"
+#include "platform/d3d9/software_device.h"
 #include "platform/d3d9/span_dispatch.h"
 #include "platform/d3d9/texture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/d3d9/device.h"
+#include "platform/d3d9/software_device.h"
 
 #include <algorithm>
 #include <new>
