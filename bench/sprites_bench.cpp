@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d9/software_device.h"
+#include "platform/d3d9/software_hooks.h"
 #include "support/bench_device.h"
 #include "support/image_compare.h"
 #include "support/sprite_lists.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "gfx/d3d_device.h"
-#include "platform/d3d9/software_device.h"
+#include "platform/d3d9/software_hooks.h"
 #include "platform/windows/window.h"
 
 inline constexpr int32_t kScreenW = 640;

@@ -75,11 +75,6 @@ inline TPlane MakePlane(const TPlaneFrame& f, double a0, double a1, double a2) {
     return TPlane{ToPlaneFixed(a.C), ToPlaneFixed(a.Dx), ToPlaneFixed(a.Dy)};
 }
 
-// A constant plane.
-inline TPlane ConstantPlane(double a) {
-    return TPlane{ToPlaneFixed(a), 0, 0};
-}
-
 // A plane value rounded to 1/256 (texel coordinates for the sampler).
 inline int64_t RoundTo256ths(int64_t v) {
     return static_cast<int64_t>(static_cast<uint64_t>(v) + (uint64_t{1} << 23)) >> 24;

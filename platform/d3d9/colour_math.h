@@ -21,9 +21,6 @@ constexpr uint32_t BlendChannel(uint32_t s, uint32_t fs, uint32_t d, uint32_t fd
     return std::min<uint32_t>(255, Mul255(s, fs) + Mul255(d, fd));
 }
 
-constexpr uint32_t ChannelA(uint32_t argb) {
-    return argb >> 24;
-}
 constexpr uint32_t ChannelR(uint32_t argb) {
     return (argb >> 16) & 0xFF;
 }

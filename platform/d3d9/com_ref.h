@@ -69,8 +69,6 @@ public:
     void Reset() {
         if (T* p = std::exchange(p_, nullptr)) p->Release();
     }
-    // Gives up the reference without releasing it.
-    T* Detach() { return std::exchange(p_, nullptr); }
     // Address for an out-parameter that receives a new reference; drops the old one first.
     T** Put() {
         Reset();

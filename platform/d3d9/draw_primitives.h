@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "platform/d3d9/pipeline.h"
-#include "platform/d3d9/software_device.h"
+#include "platform/d3d9/software_hooks.h"
 #include "platform/d3d9/surface.h"
 
 namespace soft3d {

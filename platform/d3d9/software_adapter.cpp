@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/d3d9/device.h"
 #include "platform/d3d9/pixel_format.h"
+#include "platform/d3d9/software_device.h"
 #include "platform/windows/window.h"
 
 namespace soft3d {

@@ -1,95 +1,195 @@
 #include "platform/d3d9/software_device.h"
 
-#include "platform/d3d9/device.h"
+#include <algorithm>
+#include <new>
+
+#include "platform/d3d9/draw_primitives.h"
 #include "platform/d3d9/pixel_format.h"
 #include "platform/d3d9/software_adapter.h"
-#include "platform/d3d9/span_dispatch.h"
 #include "platform/d3d9/texture.h"
-
-namespace {
-
-DWORD gTextureCaps = D3DPTEXTURECAPS_POW2;
-
-}  // namespace
+#include "platform/windows/window.h"
 
 namespace soft3d {
 
-DWORD SoftwareTextureCaps() {
-    return gTextureCaps;
+namespace {
+
+// The most triangles one draw may ask for, as the caps of small cards reported it.
+constexpr UINT kMaxPrimitiveCount = 0xFFFFF;
+constexpr UINT kDefaultRefreshRate = 60;
+
+}  // namespace
+
+TSoftwareDevice::TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow,
+                                 const D3DPRESENT_PARAMETERS& params)
+    : adapter_(ComRef<IDirect3D9>::Retain(adapter)),
+      focusWindow_(focusWindow),
+      params_(params),
+      states_(DefaultDeviceStates(params.EnableAutoDepthStencil != FALSE)) {
+    backBuffer_.Allocate(params.BackBufferFormat, static_cast<int32_t>(params.BackBufferWidth),
+                         static_cast<int32_t>(params.BackBufferHeight));
+    // A full-screen device takes the screen through its focus window.
+    if (!params.Windowed && focusWindow_ != nullptr) focusWindow_->SetFullScreen(true);
+}
+
+HRESULT TSoftwareDevice::GetDeviceCaps(D3DCAPS9* pCaps) {
+    if (pCaps == nullptr) return D3DERR_INVALIDCALL;
+    *pCaps = D3DCAPS9{};
+    pCaps->DeviceType = D3DDEVTYPE_HAL;
+    pCaps->AdapterOrdinal = D3DADAPTER_DEFAULT;
+    pCaps->TextureCaps = SoftwareTextureCaps();
+    pCaps->MaxTextureWidth = kMaxSurfaceSide;
+    pCaps->MaxTextureHeight = kMaxSurfaceSide;
+    pCaps->MaxTextureAspectRatio = kMaxSurfaceSide;
+    pCaps->MaxAnisotropy = 1;
+    pCaps->MaxVertexW = 1.0f;
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) {
+    if (iSwapChain != 0 || pMode == nullptr) return D3DERR_INVALIDCALL;
+    // Full screen the display takes the back buffer's mode. A windowed device reports the desktop
+    // as the size of its back buffer in the desktop format.
+    pMode->Width = params_.BackBufferWidth;
+    pMode->Height = params_.BackBufferHeight;
+    pMode->Format = params_.Windowed ? kDesktopFormat : params_.BackBufferFormat;
+    pMode->RefreshRate = !params_.Windowed && params_.FullScreen_RefreshRateInHz != 0
+                             ? params_.FullScreen_RefreshRateInHz
+                             : kDefaultRefreshRate;
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
+    if (State >= kRenderStateCount) return D3DERR_INVALIDCALL;
+    if (states_.Render[State] != Value) {
+        states_.Render[State] = Value;
+        pipelineDirty_ = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
+                                              DWORD Value) {
+    if (Stage >= kStageCount || Type >= kStageStateCount) return D3DERR_INVALIDCALL;
+    if (states_.Stage[Stage][Type] != Value) {
+        states_.Stage[Stage][Type] = Value;
+        if (Stage == 0) pipelineDirty_ = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) {
+    if (Sampler >= kSamplerCount || Type >= kSamplerStateCount) return D3DERR_INVALIDCALL;
+    if (states_.Sampler[Sampler][Type] != Value) {
+        states_.Sampler[Sampler][Type] = Value;
+        if (Sampler == 0) pipelineDirty_ = true;
+    }
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) {
+    if (Stage >= textures_.size()) return D3DERR_INVALIDCALL;
+    if (pTexture != nullptr && dynamic_cast<TSoftwareTexture*>(pTexture) == nullptr)
+        return D3DERR_INVALIDCALL;  // a texture of another device kind
+    if (textures_[Stage].Get() == pTexture) return D3D_OK;
+    textures_[Stage] = ComRef<IDirect3DBaseTexture9>::Retain(pTexture);
+    if (Stage == 0) pipelineDirty_ = true;
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::SetFVF(DWORD FVF) {
+    if (fvf_ != FVF) {
+        fvf_ = FVF;
+        pipelineDirty_ = true;
+    }
+    return D3D_OK;
+}
+
+void TSoftwareDevice::RebuildPipeline() {
+    pipeline_ = BuildPipeline(states_, fvf_, static_cast<TSoftwareTexture*>(textures_[0].Get()));
+    pipelineDirty_ = false;
+}
+
+HRESULT TSoftwareDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
+                                         const void* pVertexStreamZeroData,
+                                         UINT VertexStreamZeroStride) {
+    if (pVertexStreamZeroData == nullptr) return D3DERR_INVALIDCALL;
+    if (PrimitiveType != D3DPT_TRIANGLEFAN && PrimitiveType != D3DPT_TRIANGLELIST)
+        return D3DERR_INVALIDCALL;
+    if (PrimitiveCount > kMaxPrimitiveCount) return D3DERR_INVALIDCALL;
+    if (pipelineDirty_) RebuildPipeline();
+    if (!pipeline_.LayoutValid || VertexStreamZeroStride != pipeline_.Stride)
+        return D3DERR_INVALIDCALL;
+    DrawTriangles(pipeline_, backBuffer_, fastPaths_, stats_, PrimitiveType, PrimitiveCount,
+                  static_cast<const uint8_t*>(pVertexStreamZeroData));
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color,
+                               float /*Z*/, DWORD /*Stencil*/) {
+    if ((Count == 0) != (pRects == nullptr)) return D3DERR_INVALIDCALL;
+    // Only the render target exists: no depth or stencil buffer to clear.
+    if (Flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
+    const int32_t w = backBuffer_.Width, h = backBuffer_.Height;
+    if (Count == 0) {
+        backBuffer_.Fill(0, 0, w, h, Color);
+        stats_.ClearedPixels += static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+        return D3D_OK;
+    }
+    for (DWORD i = 0; i < Count; ++i) {
+        const D3DRECT& r = pRects[i];
+        const LONG x0 = std::clamp<LONG>(r.x1, 0, w), y0 = std::clamp<LONG>(r.y1, 0, h);
+        const LONG x1 = std::clamp<LONG>(r.x2, 0, w), y1 = std::clamp<LONG>(r.y2, 0, h);
+        backBuffer_.Fill(x0, y0, x1, y1, Color);
+        if (x0 < x1 && y0 < y1)
+            stats_.ClearedPixels += static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
+    }
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::BeginScene() {
+    if (inScene_) return D3DERR_INVALIDCALL;
+    inScene_ = true;
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::EndScene() {
+    if (!inScene_) return D3DERR_INVALIDCALL;
+    inScene_ = false;
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::Present(const RECT* pSourceRect, const RECT* pDestRect,
+                                 HWND hDestWindowOverride, const RGNDATA* pDirtyRegion) {
+    // The whole back buffer goes to the whole client area; partial presents are not offered.
+    if (pSourceRect != nullptr || pDestRect != nullptr || pDirtyRegion != nullptr)
+        return D3DERR_INVALIDCALL;
+    HWND window = hDestWindowOverride;
+    if (window == nullptr) window = params_.hDeviceWindow;
+    if (window == nullptr) window = focusWindow_;
+    if (window == nullptr) return D3DERR_INVALIDCALL;
+    const pix::TPixelView frame{backBuffer_.Pixels.data(), backBuffer_.Width, backBuffer_.Height,
+                                backBuffer_.Pitch, PixelFormatOf(backBuffer_.Format)};
+    const bool shown = window->PresentFrame(frame);
+    return shown ? D3D_OK : E_FAIL;
+}
+
+HRESULT TSoftwareDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
+                                       D3DFORMAT Format, D3DPOOL Pool,
+                                       IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) {
+    if (ppTexture == nullptr) return D3DERR_INVALIDCALL;
+    *ppTexture = nullptr;
+    if (pSharedHandle != nullptr || Usage != 0 || Pool != D3DPOOL_MANAGED)
+        return D3DERR_INVALIDCALL;
+    if (Format != D3DFMT_A8R8G8B8 && Format != D3DFMT_X8R8G8B8) return D3DERR_INVALIDCALL;
+    if (Width == 0 || Height == 0 || Width > kMaxSurfaceSide || Height > kMaxSurfaceSide)
+        return D3DERR_INVALIDCALL;
+    if (Levels > TSoftwareTexture::FullChainLength(Width, Height)) return D3DERR_INVALIDCALL;
+    try {
+        *ppTexture = new TSoftwareTexture(Width, Height, Levels, Format);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return D3D_OK;
 }
 
 }  // namespace soft3d
-
-pix::TPixelView TSoftwareBackBuffer::View() const {
-    return pix::TPixelView{Pixels, Width, Height, Pitch, soft3d::PixelFormatOf(Format)};
-}
-
-uint32_t TSoftwareBackBuffer::Raw(int32_t x, int32_t y) const {
-    return View().Raw(x, y);
-}
-
-uint32_t TSoftwareBackBuffer::Argb(int32_t x, int32_t y) const {
-    return View().Argb(x, y);
-}
-
-bool GetSoftwareBackBuffer(IDirect3DDevice9* device, TSoftwareBackBuffer* backBuffer) {
-    auto* soft = dynamic_cast<soft3d::TSoftwareDevice*>(device);
-    if (soft == nullptr || backBuffer == nullptr) return false;
-    const soft3d::TSurface& s = soft->BackBuffer();
-    *backBuffer = TSoftwareBackBuffer{s.Format, s.Width, s.Height, s.Pitch, s.Pixels.data()};
-    return true;
-}
-
-UINT GetSoftwareTextureLevelCount(IDirect3DBaseTexture9* texture) {
-    auto* soft = dynamic_cast<soft3d::TSoftwareTexture*>(texture);
-    return soft == nullptr ? 0 : soft->LevelCount();
-}
-
-bool GetSoftwareTextureLevelSize(IDirect3DBaseTexture9* texture, UINT level, UINT* width,
-                                 UINT* height) {
-    auto* soft = dynamic_cast<soft3d::TSoftwareTexture*>(texture);
-    if (soft == nullptr || level >= soft->LevelCount()) return false;
-    if (width != nullptr) *width = soft->LevelWidth(level);
-    if (height != nullptr) *height = soft->LevelHeight(level);
-    return true;
-}
-
-DWORD SetSoftwareTextureCaps(DWORD textureCaps) {
-    const DWORD previous = gTextureCaps;
-    gTextureCaps = textureCaps;
-    return previous;
-}
-
-bool GetSoftwareDrawStats(IDirect3DDevice9* device, TSoftwareDrawStats* stats) {
-    auto* soft = dynamic_cast<soft3d::TSoftwareDevice*>(device);
-    if (soft == nullptr || stats == nullptr) return false;
-    *stats = soft->Stats();
-    return true;
-}
-
-bool SetSoftwareFastPaths(IDirect3DDevice9* device, bool enabled) {
-    auto* soft = dynamic_cast<soft3d::TSoftwareDevice*>(device);
-    if (soft == nullptr) return false;
-    soft->SetFastPaths(enabled);
-    return true;
-}
-
-bool SetSoftwareSimd(TSoftwareSimd simd) {
-    return soft3d::SetSimdLevel(static_cast<soft3d::TSimdLevel>(simd));
-}
-
-TSoftwareSimd GetSoftwareSimd() {
-    return static_cast<TSoftwareSimd>(soft3d::SimdLevel());
-}
-
-TSoftwareSpanCounts GetSoftwareSpanCounts() {
-    const soft3d::TSpanCounts c = soft3d::SpanCounts();
-    TSoftwareSpanCounts out;
-    for (int i = 0; i < 3; ++i) {
-        out.Span[i] = c.Span[i];
-        out.Row[i] = c.Row[i];
-    }
-    out.General = c.General;
-    out.OutOfRange = c.OutOfRange;
-    return out;
-}

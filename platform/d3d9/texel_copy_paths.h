@@ -5,7 +5,7 @@
 // gives.
 #include "platform/d3d9/primitive_shading.h"
 #include "platform/d3d9/rasterizer.h"
-#include "platform/d3d9/software_device.h"
+#include "platform/d3d9/software_hooks.h"
 #include "platform/d3d9/surface.h"
 
 namespace soft3d {

@@ -19,7 +19,6 @@ public:
     ~TComponent() override;
 
     TComponent* GetOwner() const { return owner_; }
-    int ComponentCount() const { return static_cast<int>(components_.size()); }
 
     // Runs BeforeDestruction, then deletes the component. Owners destroy their components this
     // way; code that destroys a component of its own should too.

@@ -13,8 +13,6 @@ class TJPEGImage : public TPictureFile {
     TJPEGImage();
     ~TJPEGImage();
 
-    bool Grayscale() const { return picture_ && picture_->BitCount == 8; }
-
     // The decoded picture (nil when empty), shared with the bitmaps it was assigned to, and the
     // name it was loaded under.
     std::shared_ptr<TDibPicture> DecodedPicture() const { return picture_; }

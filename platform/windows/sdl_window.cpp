@@ -60,19 +60,17 @@ TScreenFormat ScreenFormatOf(const SDL_PixelFormat& f) {
 // A renderer that waits for the retrace when the display has one; nullptr otherwise, and then
 // frames go to the window's own surface. A display that gives no refresh rate (Xvfb) has no
 // retrace to wait for.
-SDL_Renderer* MakeRenderer(SDL_Window* window, bool& vsync) {
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
     SDL_DisplayMode mode{};
     const bool hasRetrace =
         SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
         mode.refresh_rate > 0;
-    vsync = false;
     if (hasRetrace) {
         if (SDL_Renderer* renderer = SDL_CreateRenderer(
                 window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(renderer, &info);
-            vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-            if (vsync) return renderer;
+            if ((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0) return renderer;
             SDL_DestroyRenderer(renderer);
         }
     }
@@ -98,7 +96,7 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
                                std::max<LONG>(1, client.right - client.left),
                                std::max<LONG>(1, client.bottom - client.top),
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    if (window_ != nullptr) renderer_ = MakeRenderer(window_, vsync_);
+    if (window_ != nullptr) renderer_ = MakeRenderer(window_);
     const bool canShow =
         window_ != nullptr && (renderer_ != nullptr || SDL_GetWindowSurface(window_) != nullptr);
     if (!canShow) {

@@ -34,8 +34,6 @@ public:
 
     // The display's number for this window, which its events carry.
     uint32_t Id() const;
-    // True when presenting waits for the vertical retrace.
-    bool SyncsToRetrace() const { return vsync_; }
 
 private:
     bool EnsureTexture(int32_t width, int32_t height, uint32_t sdlFormat);
@@ -50,7 +48,6 @@ private:
     int32_t textureWidth_ = 0;
     int32_t textureHeight_ = 0;
     uint32_t textureFormat_ = 0;
-    bool vsync_ = false;
     TFrameScaler scaler_;  // without a renderer
     bool exposed_ = true;  // the display must be sent the whole surface next time
 };

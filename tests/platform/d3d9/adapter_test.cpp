@@ -4,7 +4,7 @@
 
 #include "d3d_test_device.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/software_device.h"
+#include "platform/d3d9/software_hooks.h"
 #include "platform/windows/window.h"
 
 namespace {
