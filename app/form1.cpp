@@ -54,4 +54,6 @@ void TForm1::FormKeyUp(TObject* /*Sender*/, uint16_t& Key, TShiftState /*Shift*/
     }
 }
 
-void TForm1::Timer1Timer(TObject* /*Sender*/) { RenderFrame(); }
+void TForm1::Timer1Timer(TObject* /*Sender*/) {
+    RenderFrame();
+}

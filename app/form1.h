@@ -7,7 +7,7 @@
 #include "platform/forms/timer.h"
 
 class TForm1 : public TForm {
-public:
+  public:
     explicit TForm1(TComponent* Owner);
 
     TTimer* Timer1;

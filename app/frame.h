@@ -8,13 +8,13 @@
 #include "gfx/gfx_device.h"
 #include "gfx/gfx_types.h"
 
-inline constexpr int32_t CellSize = 24;               // pixels per cell, both axes
-inline constexpr int32_t FloorTile = 16;              // plain floor in the sheet's top row
+inline constexpr int32_t CellSize = 24;   // pixels per cell, both axes
+inline constexpr int32_t FloorTile = 16;  // plain floor in the sheet's top row
 inline constexpr TArgb BackgroundColor = 0xFF200080;
 inline constexpr TArgb ShadowColor = 0xFF000000;
 inline constexpr TArgb PlayerColor = 0xFF4060FF;
-inline constexpr int32_t PlayerStep = 2;              // pixels per tick on each moving axis
-inline constexpr int32_t PlayerHalfSize = 9;          // half the collision box
+inline constexpr int32_t PlayerStep = 2;      // pixels per tick on each moving axis
+inline constexpr int32_t PlayerHalfSize = 9;  // half the collision box
 inline constexpr int32_t PlayerStartX = 320;
 inline constexpr int32_t PlayerStartY = 240;
 inline constexpr const char* TilesFileName = "./tiles.bmp";
@@ -22,10 +22,10 @@ inline constexpr const char* TilesFileName = "./tiles.bmp";
 // The scene state. The player's position is the centre of its collision box and the light.
 extern int32_t PlayerX;
 extern int32_t PlayerY;
-extern TTileMap* Map;           // built on the first tick, kept for the run
-extern bool FirstFrame;         // true until the first tick's set-up has finished
-extern PTextureInfo TilesTex;   // the tile sheet; nil when it could not be loaded
-extern TGfxDevice* Device;      // set once by the main form when it is shown
+extern TTileMap* Map;          // built on the first tick, kept for the run
+extern bool FirstFrame;        // true until the first tick's set-up has finished
+extern PTextureInfo TilesTex;  // the tile sheet; nil when it could not be loaded
+extern TGfxDevice* Device;     // set once by the main form when it is shown
 
 // One tick: set-up (first tick only), the frame, then movement.
 void RenderFrame();

@@ -4,9 +4,8 @@ namespace {
 
 // (corner - light) * 1500 + light in double precision, rounded to single once.
 float Extrude(float corner, double light) {
-    return static_cast<float>((static_cast<double>(corner) - light) *
-                                  static_cast<double>(ShadowExtrusion) +
-                              light);
+    return static_cast<float>(
+        (static_cast<double>(corner) - light) * static_cast<double>(ShadowExtrusion) + light);
 }
 
 }  // namespace

@@ -5,9 +5,13 @@
 
 #include "util/memory.h"
 
-TTileMap::TTileMap(std::span<const std::string> Rows) { Load(Rows); }
+TTileMap::TTileMap(std::span<const std::string> Rows) {
+    Load(Rows);
+}
 
-TTileMap::~TTileMap() { FreeMem(Cells); }
+TTileMap::~TTileMap() {
+    FreeMem(Cells);
+}
 
 void TTileMap::Load(std::span<const std::string> Rows) {
     FreeMem(Cells);

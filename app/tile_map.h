@@ -6,7 +6,7 @@
 #include <string>
 
 class TTileMap {
-public:
+  public:
     // Width is the length of the first row, Height the number of rows. An empty list gives an
     // empty map; a row shorter than the first reads as floor past its end; characters beyond
     // Width are ignored.
@@ -24,7 +24,7 @@ public:
     int32_t GetWidth() const { return Width; }
     int32_t GetHeight() const { return Height; }
 
-private:
+  private:
     bool Inside(int32_t Column, int32_t Row) const {
         return Column >= 0 && Column < Width && Row >= 0 && Row < Height;
     }

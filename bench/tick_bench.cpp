@@ -75,7 +75,8 @@ void BM_TicksPerSecondOnDisplay(benchmark::State& state) {
             }
             Form1->Timer1Timer(Sender);
             ++ticks;
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+            seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
             if (seconds >= TickSeconds) Form1->Close();
         };
         Application->Run();

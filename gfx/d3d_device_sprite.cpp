@@ -45,8 +45,7 @@ std::array<TFloatPoint, 4> SpriteCorners(float Left, float Top, float FW, float 
         const float R = std::nearbyint(FastSqrt(sum));
         const int32_t A = DegreesOf(-static_cast<long double>(SH), SW);
         return {TFloatPoint{Left, Top}, Polar(Left, Top, Angle, SW),
-                Polar(Left, Top, WrapAdd(Angle, A), R),
-                Polar(Left, Top, WrapAdd(Angle, -90), SH)};
+                Polar(Left, Top, WrapAdd(Angle, A), R), Polar(Left, Top, WrapAdd(Angle, -90), SH)};
     }
 
     if (Angle == 0) {

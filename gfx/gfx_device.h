@@ -10,7 +10,7 @@
 #include "platform/windows/window_handle.h"
 
 class TGfxDevice {
-public:
+  public:
     virtual ~TGfxDevice() = default;
     TGfxDevice(const TGfxDevice&) = delete;
     TGfxDevice& operator=(const TGfxDevice&) = delete;
@@ -38,11 +38,11 @@ public:
     virtual bool EndScene() = 0;
     virtual bool Present() = 0;
 
-protected:
+  protected:
     TGfxDevice() = default;
 };
 
 // What makes a class a device of the contract: derived from TGfxDevice, built from a window handle.
 template <class D>
-concept GfxDeviceClass = std::derived_from<D, TGfxDevice> && std::constructible_from<D, HWND> &&
-                         !std::is_abstract_v<D>;
+concept GfxDeviceClass =
+    std::derived_from<D, TGfxDevice> && std::constructible_from<D, HWND> && !std::is_abstract_v<D>;

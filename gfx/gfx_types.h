@@ -39,8 +39,8 @@ static_assert(sizeof(TTexColorVertex) == 28 && offsetof(TTexColorVertex, Color) 
               offsetof(TTexColorVertex, U) == 20 && offsetof(TTexColorVertex, V) == 24);
 
 // Vertex format codes of the three records.
-inline constexpr DWORD FVF_COLORVERTEX = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;                 // 0x44
-inline constexpr DWORD FVF_TEXVERTEX = D3DFVF_XYZRHW | D3DFVF_TEX1;                      // 0x104
+inline constexpr DWORD FVF_COLORVERTEX = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;                   // 0x44
+inline constexpr DWORD FVF_TEXVERTEX = D3DFVF_XYZRHW | D3DFVF_TEX1;                        // 0x104
 inline constexpr DWORD FVF_TEXCOLORVERTEX = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;  // 0x144
 static_assert(FVF_COLORVERTEX == 0x44 && FVF_TEXVERTEX == 0x104 && FVF_TEXCOLORVERTEX == 0x144);
 

@@ -27,7 +27,9 @@ constexpr long double kThreshold = 1e-10L;
 constexpr long double kFits32 = 4294967296.0L;
 
 // Halves to even, in the default rounding mode.
-long double RoundHalfEven(long double v) { return std::nearbyint(v); }
+long double RoundHalfEven(long double v) {
+    return std::nearbyint(v);
+}
 
 float CutAboveOne(float X) {
     const long double scaled = RoundHalfEven(static_cast<long double>(X) * 10000.0L);

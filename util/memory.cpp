@@ -11,4 +11,6 @@ void* AllocZero(int32_t Size) {
     return block;
 }
 
-void FreeMem(void* Block) { std::free(Block); }
+void FreeMem(void* Block) {
+    std::free(Block);
+}

@@ -35,4 +35,6 @@ float CosDeg(int32_t Angle) {
     return SinDeg(WrapAdd(Angle, 90));
 }
 
-long double ArcTan2(long double Y, long double X) { return std::atan2(Y, X); }
+long double ArcTan2(long double Y, long double X) {
+    return std::atan2(Y, X);
+}

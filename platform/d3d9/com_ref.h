@@ -10,7 +10,7 @@ struct IUnknown {
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
 
-protected:
+  protected:
     ~IUnknown() = default;  // objects die through Release only
 };
 
@@ -37,7 +37,7 @@ class TRefCounted : public Interface {
 
 template <class T>
 class ComRef {
-public:
+  public:
     ComRef() = default;
     ComRef(std::nullptr_t) {}
     // Takes over a reference the caller already owns (a creation result).
@@ -85,6 +85,6 @@ public:
         return static_cast<const void*>(a.Get()) == static_cast<const void*>(b.Get());
     }
 
-private:
+  private:
     T* p_ = nullptr;
 };

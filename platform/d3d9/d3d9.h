@@ -7,7 +7,7 @@
 struct IDirect3DDevice9;
 
 struct IDirect3DBaseTexture9 : IUnknown {
-protected:
+  protected:
     ~IDirect3DBaseTexture9() = default;
 };
 
@@ -16,7 +16,7 @@ struct IDirect3DTexture9 : IDirect3DBaseTexture9 {
                              DWORD Flags) = 0;
     virtual HRESULT UnlockRect(UINT Level) = 0;
 
-protected:
+  protected:
     ~IDirect3DTexture9() = default;
 };
 
@@ -28,7 +28,7 @@ struct IDirect3D9 : IUnknown {
                                  D3DPRESENT_PARAMETERS* pPresentationParameters,
                                  IDirect3DDevice9** ppReturnedDeviceInterface) = 0;
 
-protected:
+  protected:
     ~IDirect3D9() = default;
 };
 
@@ -54,7 +54,7 @@ struct IDirect3DDevice9 : IUnknown {
                                   D3DFORMAT Format, D3DPOOL Pool, IDirect3DTexture9** ppTexture,
                                   HANDLE* pSharedHandle) = 0;
 
-protected:
+  protected:
     ~IDirect3DDevice9() = default;
 };
 

@@ -33,9 +33,9 @@ void ShadeSpanGeneral(const TPrimitiveShading& sh, TSurface& target, int32_t y, 
     for (int32_t x = x0; x < x1; ++x, out += target.BytesPerPixel) {
         uint32_t texel = 0xFFFFFFFFu;
         if (sh.Sampled) {
-            texel = sh.Bilinear ? SampleBilinear(sh.Texels, p.Sampler, RoundTo256ths(s),
-                                                 RoundTo256ths(t))
-                                : SamplePoint(sh.Texels, p.Sampler, s, t);
+            texel = sh.Bilinear
+                        ? SampleBilinear(sh.Texels, p.Sampler, RoundTo256ths(s), RoundTo256ths(t))
+                        : SamplePoint(sh.Texels, p.Sampler, s, t);
             s = TPlane::Step(s, sh.S.Dx);
             t = TPlane::Step(t, sh.T.Dx);
         }

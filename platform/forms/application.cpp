@@ -64,7 +64,9 @@ void TApplication::Run() {
     });
 }
 
-void TApplication::ProcessMessages() { loop_.ProcessMessages(); }
+void TApplication::ProcessMessages() {
+    loop_.ProcessMessages();
+}
 
 TApplication& TApplication::Of(TComponent* Component) {
     TComponent* root = Component;

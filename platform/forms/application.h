@@ -12,7 +12,7 @@
 #include "platform/forms/message_loop.h"
 
 class TApplication : public TComponent {
-public:
+  public:
     TApplication();
     ~TApplication() override;
 
@@ -58,7 +58,7 @@ public:
     void SetErrorOutput(std::ostream& Out) { report_.SetOutput(Out); }
     TErrorReport& ErrorReport() { return report_; }
 
-private:
+  private:
     void Adopt(TForm* Form, std::function<void()> ClearReference);
     void ShowErrorOnScreen(const std::string& Message);
     void DestroyForms();

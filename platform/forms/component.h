@@ -4,7 +4,7 @@
 #include <vector>
 
 class TObject {
-public:
+  public:
     TObject() = default;
     virtual ~TObject() = default;
     TObject(const TObject&) = delete;
@@ -12,7 +12,7 @@ public:
 };
 
 class TComponent : public TObject {
-public:
+  public:
     // Owner (may be nil) destroys this component when it is destroyed itself.
     explicit TComponent(TComponent* Owner);
     // Destroys the owned components, the newest first.
@@ -24,14 +24,14 @@ public:
     // way; code that destroys a component of its own should too.
     static void Free(TComponent* Component);
 
-protected:
+  protected:
     // Runs while the object is still whole, just before its destructor: the place for events
     // that announce the destruction.
     virtual void BeforeDestruction() {}
     // Frees the owned components, the newest first.
     void DestroyComponents();
 
-private:
+  private:
     TComponent* owner_;
     std::vector<TComponent*> components_;
 };

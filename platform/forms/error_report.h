@@ -13,7 +13,7 @@
 using TErrorScreen = std::function<void(const std::string& Message)>;
 
 class TErrorReport {
-public:
+  public:
     explicit TErrorReport(std::ostream& Out) : out_(&Out) {}
 
     // Writes "Exception: <Message>" unless Message is the one reported last, which is counted.
@@ -30,7 +30,7 @@ public:
         return std::exchange(screen_, std::move(Screen));
     }
 
-private:
+  private:
     std::ostream* out_;
     std::string last_;
     bool any_ = false;

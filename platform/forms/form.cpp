@@ -58,7 +58,9 @@ void TForm::KeyUp(uint16_t Key, TShiftState Shift) {
     }
 }
 
-void TForm::BeforeDestruction() { Raise(OnDestroy); }
+void TForm::BeforeDestruction() {
+    Raise(OnDestroy);
+}
 
 void TForm::Raise(const TNotifyEvent& Event) {
     if (!Event) return;

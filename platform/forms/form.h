@@ -20,7 +20,7 @@ struct TFormSettings {
 };
 
 class TForm : public TComponent {
-public:
+  public:
     TForm(TComponent* Owner, const TFormSettings& Settings);
     ~TForm() override;
 
@@ -52,11 +52,11 @@ public:
     TNotifyEvent OnDestroy;
     TKeyEvent OnKeyUp;
 
-protected:
+  protected:
     // Raises OnDestroy.
     void BeforeDestruction() override;
 
-private:
+  private:
     void Raise(const TNotifyEvent& Event);
 
     std::string caption_;

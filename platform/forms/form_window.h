@@ -6,8 +6,8 @@
 
 #include "platform/windows/window.h"
 
-using TFormWindowMaker = std::function<std::unique_ptr<TWindow>(const std::string& Caption,
-                                                                 RECT Bounds)>;
+using TFormWindowMaker =
+    std::function<std::unique_ptr<TWindow>(const std::string& Caption, RECT Bounds)>;
 
 // A window with the outer rectangle Bounds: on the display (hidden until the form shows it),
 // unless a maker is installed. Throws EWindowError when no window can be opened.

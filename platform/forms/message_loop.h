@@ -11,7 +11,7 @@ class TTimer;
 class TForm;
 
 class TMessageLoop {
-public:
+  public:
     explicit TMessageLoop(TApplication& Owner) : application_(Owner) {}
     TMessageLoop(const TMessageLoop&) = delete;
     TMessageLoop& operator=(const TMessageLoop&) = delete;
@@ -38,7 +38,7 @@ public:
     // timer is due, or 0 when no timer runs.
     uint64_t EarliestDue();
 
-private:
+  private:
     // Starts or stops timers whose settings changed; returns the earliest due time, or 0 when no
     // timer runs.
     uint64_t ArmTimers(uint64_t now);

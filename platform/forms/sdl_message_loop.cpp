@@ -1,6 +1,4 @@
 // The loop on SDL2: it waits for the display's events or the next timer, whichever comes first.
-#include "platform/forms/message_loop.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
+#include "platform/forms/message_loop.h"
 #include "platform/forms/timer.h"
 #include "platform/windows/key_state.h"
 #include "platform/windows/sdl_keys.h"
@@ -100,7 +99,8 @@ void TMessageLoop::HandleMessage() {
     } else if (due > now) {
         // Round up, so the wait never ends before the timer is due.
         const uint64_t waitMs = (due - now + 999u) / 1000u;
-        got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(waitMs, 1000u))) != 0;
+        got =
+            SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(waitMs, 1000u))) != 0;
     }
     if (got) Dispatch(event);
     DispatchPendingEvents();

@@ -8,7 +8,9 @@ TTimer::TTimer(TComponent* Owner)
     loop_.AddTimer(this);
 }
 
-TTimer::~TTimer() { loop_.RemoveTimer(this); }
+TTimer::~TTimer() {
+    loop_.RemoveTimer(this);
+}
 
 void TTimer::Tick() {
     if (!OnTimer) return;

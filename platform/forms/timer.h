@@ -10,7 +10,7 @@
 class TMessageLoop;
 
 class TTimer : public TComponent {
-public:
+  public:
     // The timer runs in the message loop of the application that Owner belongs to.
     explicit TTimer(TComponent* Owner);
     ~TTimer() override;
@@ -24,7 +24,7 @@ public:
     // Raises OnTimer; an error that escapes it goes to the application's default report.
     void Tick();
 
-private:
+  private:
     friend class TMessageLoop;
     TMessageLoop& loop_;
     // The loop's bookkeeping: the settings the current period was started with, and when it ends.

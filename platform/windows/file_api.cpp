@@ -8,8 +8,12 @@
 
 namespace {
 
-HANDLE ToHandle(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd)); }
-int ToFd(HANDLE h) { return static_cast<int>(reinterpret_cast<intptr_t>(h)); }
+HANDLE ToHandle(int fd) {
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
+}
+int ToFd(HANDLE h) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(h));
+}
 
 }  // namespace
 

@@ -9,7 +9,9 @@ namespace {
 // One flag per virtual-key code. Only the user-interface thread touches it.
 std::array<bool, 256> heldKeys{};
 
-bool ValidKey(int32_t vKey) { return vKey >= 0 && vKey < static_cast<int32_t>(heldKeys.size()); }
+bool ValidKey(int32_t vKey) {
+    return vKey >= 0 && vKey < static_cast<int32_t>(heldKeys.size());
+}
 
 }  // namespace
 
@@ -22,4 +24,6 @@ void SetAsyncKeyHeld(int32_t vKey, bool held) {
     if (ValidKey(vKey)) heldKeys[static_cast<size_t>(vKey)] = held;
 }
 
-void ReleaseAllAsyncKeys() { heldKeys.fill(false); }
+void ReleaseAllAsyncKeys() {
+    heldKeys.fill(false);
+}

@@ -92,10 +92,9 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
         FailToOpen(problem);
     }
     const RECT client = ClientBounds();
-    window_ = SDL_CreateWindow(caption.c_str(), client.left, client.top,
-                               std::max<LONG>(1, client.right - client.left),
-                               std::max<LONG>(1, client.bottom - client.top),
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(
+        caption.c_str(), client.left, client.top, std::max<LONG>(1, client.right - client.left),
+        std::max<LONG>(1, client.bottom - client.top), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ != nullptr) renderer_ = MakeRenderer(window_);
     const bool canShow =
         window_ != nullptr && (renderer_ != nullptr || SDL_GetWindowSurface(window_) != nullptr);
@@ -142,7 +141,9 @@ void TSdlWindow::SetCaption(const std::string& caption) {
     SDL_SetWindowTitle(window_, caption.c_str());
 }
 
-uint32_t TSdlWindow::Id() const { return SDL_GetWindowID(window_); }
+uint32_t TSdlWindow::Id() const {
+    return SDL_GetWindowID(window_);
+}
 
 void TSdlWindow::SetBounds(RECT bounds) {
     TWindow::SetBounds(bounds);

@@ -17,7 +17,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 class TSdlWindow final : public TWindow {
-public:
+  public:
     // Opens a hidden window whose client area is that of the outer rectangle bounds. Throws
     // EWindowError ("cannot open a window on display :7: no X server answers there") when there
     // is no display, its colour depth cannot show frames, or the window cannot be made.
@@ -35,7 +35,7 @@ public:
     // The display's number for this window, which its events carry.
     uint32_t Id() const;
 
-private:
+  private:
     bool EnsureTexture(int32_t width, int32_t height, uint32_t sdlFormat);
     bool PresentThroughRenderer(const pix::TPixelView& frame);
     bool PresentToSurface(const pix::TPixelView& frame);

@@ -44,7 +44,7 @@ struct TFrame {
 };
 
 class TWindow {
-public:
+  public:
     explicit TWindow(RECT bounds, DWORD style = WS_OVERLAPPEDWINDOW, HMENU menu = nullptr);
     virtual ~TWindow() = default;
     TWindow(const TWindow&) = delete;
@@ -79,10 +79,10 @@ public:
     const TFrame& LastFrame() const { return lastFrame_; }
     int64_t PresentCount() const { return presentCount_; }
 
-protected:
+  protected:
     void KeepFrame(const pix::TPixelView& frame);
 
-private:
+  private:
     RECT bounds_;
     DWORD style_;
     HMENU menu_;

@@ -3,6 +3,6 @@
 #include <stdexcept>
 
 class EWindowError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };

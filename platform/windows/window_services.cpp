@@ -14,7 +14,9 @@ BOOL GetWindowInfo(HWND hwnd, WINDOWINFO* pwi) {
     return TRUE;
 }
 
-HMENU GetMenu(HWND hwnd) { return hwnd == nullptr ? nullptr : hwnd->Menu(); }
+HMENU GetMenu(HWND hwnd) {
+    return hwnd == nullptr ? nullptr : hwnd->Menu();
+}
 
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) {
     if (rect == nullptr) return FALSE;

@@ -21,7 +21,7 @@
 namespace {
 
 class MainForm : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetScene();
         Device = nullptr;
@@ -72,11 +72,24 @@ struct TKeyCase {
 
 TEST_F(MainForm, KeyReleasesSetBlendModesAndEscClosesTheProgram) {
     const TKeyCase cases[] = {
-        {'2', 1}, {'2', 1},  // twice in a row: mode 1 both times
-        {'3', 2}, {'1', 0},
-        {VK_NUMPAD0 + 1, -1}, {VK_NUMPAD0 + 2, -1}, {VK_NUMPAD0 + 3, -1},  // keypad digits
-        {'0', -1}, {'4', -1}, {'A', -1}, {VK_LEFT, -1}, {VK_UP, -1}, {VK_RIGHT, -1},
-        {VK_DOWN, -1}, {VK_RETURN, -1}, {VK_SPACE, -1}, {0, -1}, {0xFFFF, -1},
+        {'2', 1},
+        {'2', 1},  // twice in a row: mode 1 both times
+        {'3', 2},
+        {'1', 0},
+        {VK_NUMPAD0 + 1, -1},
+        {VK_NUMPAD0 + 2, -1},
+        {VK_NUMPAD0 + 3, -1},  // keypad digits
+        {'0', -1},
+        {'4', -1},
+        {'A', -1},
+        {VK_LEFT, -1},
+        {VK_UP, -1},
+        {VK_RIGHT, -1},
+        {VK_DOWN, -1},
+        {VK_RETURN, -1},
+        {VK_SPACE, -1},
+        {0, -1},
+        {0xFFFF, -1},
     };
     Form1->OnShow = [&](TObject*) { Device = &recorder_; };
     int ticks = 0;
@@ -148,8 +161,8 @@ TEST_F(MainForm, ShowMakesAFullScreenDeviceAndDestroyShutsItDownOnceAfterTheLast
     for (const TRecordedCall& c : watch->Calls) {
         if (c.Op == "Present" || c.Op == "Shutdown") ops.push_back(c.Op);
     }
-    EXPECT_EQ(ops, (std::vector<std::string>{"Present", "Present", "Present", "Present",
-                                             "Present", "Shutdown"}));
+    EXPECT_EQ(ops, (std::vector<std::string>{"Present", "Present", "Present", "Present", "Present",
+                                             "Shutdown"}));
     EXPECT_EQ(watch->Calls.back().Op, "Shutdown");
     // Shutdown let go of Direct3D; the device object, the map and the scene stay.
     EXPECT_EQ(d3d.LiveDevices(), 0);

@@ -12,7 +12,7 @@
 #include "platform/windows/key_state.h"
 
 class TSceneFixture : public ::testing::Test {
-protected:
+  protected:
     void StartScene(TGfxDevice& device) {
         ReleaseAllAsyncKeys();
         ResetScene();

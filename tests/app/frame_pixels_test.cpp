@@ -25,7 +25,8 @@ uint32_t Through565(uint32_t r, uint32_t g, uint32_t b) {
     const uint32_t r5 = (r * 31 + 127) / 255;
     const uint32_t g6 = (g * 63 + 127) / 255;
     const uint32_t b5 = (b * 31 + 127) / 255;
-    return 0xFF000000u | ((r5 << 3 | r5 >> 2) << 16) | ((g6 << 2 | g6 >> 4) << 8) | (b5 << 3 | b5 >> 2);
+    return 0xFF000000u | ((r5 << 3 | r5 >> 2) << 16) | ((g6 << 2 | g6 >> 4) << 8) |
+           (b5 << 3 | b5 >> 2);
 }
 
 constexpr uint32_t Player = 0xFF4261FF;      // 0xFF4060FF in R5G6B5
@@ -33,7 +34,7 @@ constexpr uint32_t Background = 0xFF210084;  // 0xFF200080 in R5G6B5
 constexpr uint32_t Black = 0xFF000000;
 
 class FramePixels : public TSceneFixture {
-protected:
+  protected:
     void SetUp() override {
         StartScene(device_);
         ASSERT_TRUE(device_.Init(640, 480, 16, true));

@@ -20,7 +20,7 @@ struct TRecordedCall {
 };
 
 class TFrameRecorder final : public TGfxDevice {
-public:
+  public:
     explicit TFrameRecorder(TGfxDevice* PassTo = nullptr) : to_(PassTo) {}
     ~TFrameRecorder() override {
         for (PTextureInfo t : live_) delete t;
@@ -128,7 +128,7 @@ public:
         return to_ ? to_->Present() : true;
     }
 
-private:
+  private:
     void Log(const char* op, std::vector<int64_t> args, PTextureInfo tex = nullptr) {
         Calls.push_back(TRecordedCall{op, std::move(args), tex, {}});
     }
@@ -138,4 +138,3 @@ private:
 
 // A device that keeps nothing: for walks over thousands of ticks.
 class TQuietDevice final : public TIdleGfxDevice {};
-

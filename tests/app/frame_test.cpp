@@ -1,5 +1,7 @@
 // The frame routine through a recording device: movement and collision tick by tick, the draw
 // calls of one tick in the order of the passes, and the set-up with and without the tile sheet.
+#include "app/frame.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame.h"
 #include "app/maze_layout.h"
 #include "tests/app/frame_fixture.h"
 #include "tests/app/frame_recorder.h"
@@ -15,7 +16,7 @@
 namespace {
 
 class Frame : public TSceneFixture {
-protected:
+  protected:
     void SetUp() override { StartScene(recorder_); }
     TFrameRecorder recorder_;
 };
@@ -104,7 +105,7 @@ TEST_F(Frame, CanStandTruncatesTowardZeroLeftOfTheGrid) {
 TEST_F(Frame, EveryReachablePositionIsEvenOnFloorAndInsideTheBorder) {
     // Walk every position the keys can reach, one tick from each in each of the eight directions.
     const std::vector<std::vector<int32_t>> directions = {
-        {VK_UP}, {VK_DOWN}, {VK_LEFT}, {VK_RIGHT},
+        {VK_UP},          {VK_DOWN},         {VK_LEFT},          {VK_RIGHT},
         {VK_UP, VK_LEFT}, {VK_UP, VK_RIGHT}, {VK_DOWN, VK_LEFT}, {VK_DOWN, VK_RIGHT}};
     RenderFrame();
     std::set<std::pair<int32_t, int32_t>> seen{{PlayerX, PlayerY}};
@@ -137,7 +138,9 @@ TEST_F(Frame, EveryReachablePositionIsEvenOnFloorAndInsideTheBorder) {
 
 TEST_F(Frame, OneTickIs651DrawCallsInTheOrderOfThePasses) {
     PutTiles();
-    recorder_.OnClear = [] { EXPECT_NE(Map, nullptr) << "the map is built before the first Clear"; };
+    recorder_.OnClear = [] {
+        EXPECT_NE(Map, nullptr) << "the map is built before the first Clear";
+    };
     RenderFrame();
     ASSERT_NE(TilesTex, nullptr);
 
@@ -169,7 +172,8 @@ TEST_F(Frame, OneTickIs651DrawCallsInTheOrderOfThePasses) {
     // Floor: 275 cells, row by row; the floor beside a wall on its right is tile 17.
     for (int32_t r = 0; r < 20; ++r)
         for (int32_t c = 0; c < 20; ++c)
-            if (map.IsFloor(c, r)) expectSprite(c * 24, r * 24, map.IsWall(c + 1, r) ? 408 : 384, 0);
+            if (map.IsFloor(c, r))
+                expectSprite(c * 24, r * 24, map.IsWall(c + 1, r) ? 408 : 384, 0);
     EXPECT_EQ(i, 2u + 275u);
     // Shadows: one black quad per wall cell.
     for (int n = 0; n < 125; ++n) {
@@ -206,11 +210,13 @@ TEST_F(Frame, OneTickIs651DrawCallsInTheOrderOfThePasses) {
     const size_t topsStart = i;
     for (int32_t r = 0; r < 20; ++r)
         for (int32_t c = 0; c < 20; ++c)
-            if (map.IsWall(c, r)) expectSprite(c * 24, r * 24 - 24, (map.GetCell(c, r) - 1) * 24, 0);
+            if (map.IsWall(c, r))
+                expectSprite(c * 24, r * 24 - 24, (map.GetCell(c, r) - 1) * 24, 0);
     EXPECT_EQ(i, 653u);
     // Spot checks in plain numbers: the corner (0, 0) has the value 7, the isolated
     // wall (7, 2) the value 1.
-    EXPECT_EQ(frame[topsStart].Args, (std::vector<int64_t>{0, -24, 144, 0, 24, 24, 255, 255, 0, 100}));
+    EXPECT_EQ(frame[topsStart].Args,
+              (std::vector<int64_t>{0, -24, 144, 0, 24, 24, 255, 255, 0, 100}));
     EXPECT_EQ(recorder_.Count("DrawSprite"), 275 + 125 + 125);
     EXPECT_EQ(recorder_.Count("FillPolygon"), 126);
 }

@@ -22,12 +22,12 @@ int Luma(const TRgba& c) {
 }
 
 class TileSheet : public ::testing::Test {
-protected:
-  TRgbaImage sheet_ = DrawTileSheet();
-  // Pixel (x, y) of tile column t in tile row k.
-  const TRgba& Texel(int32_t t, int32_t k, int32_t x, int32_t y) const {
-      return sheet_.At(t * TileSize + x, k * TileSize + y);
-  }
+  protected:
+    TRgbaImage sheet_ = DrawTileSheet();
+    // Pixel (x, y) of tile column t in tile row k.
+    const TRgba& Texel(int32_t t, int32_t k, int32_t x, int32_t y) const {
+        return sheet_.At(t * TileSize + x, k * TileSize + y);
+    }
     // Mean brightness difference between the right column of tile a and the left column of tile
     // b in tile row k, over the rows away from the corners: small where the picture runs on.
     double Seam(int32_t a, int32_t b, int32_t k) const {
@@ -188,7 +188,8 @@ TEST_F(TileSheet, WallsJoinWhereTheyMeetAndAreClosedWhereTheyDoNot) {
             }
             // Open sides are closed by a dark edge; joined sides carry on the stone.
             EXPECT_EQ(Column(a, k, 0) < 60, !(a & WallLeft)) << Column(a, k, 0);
-            EXPECT_EQ(Column(a, k, TileSize - 1) < 60, !(a & WallRight)) << Column(a, k, TileSize - 1);
+            EXPECT_EQ(Column(a, k, TileSize - 1) < 60, !(a & WallRight))
+                << Column(a, k, TileSize - 1);
         }
     }
 }

@@ -10,7 +10,7 @@
 namespace {
 
 class BuiltInMaze : public ::testing::Test {
-protected:
+  protected:
     TTileMap map{MapRows};
 };
 
@@ -35,15 +35,25 @@ TEST_F(BuiltInMaze, CarriesTheNeighbourCodes) {
     };
     const Case cases[] = {
         // the four corners
-        {0, 0, 7}, {19, 0, 13}, {0, 19, 4}, {19, 19, 10},
+        {0, 0, 7},
+        {19, 0, 13},
+        {0, 19, 4},
+        {19, 19, 10},
         // the border meets the wall below it, and the bottom border the wall above
-        {16, 0, 15}, {6, 19, 12},
+        {16, 0, 15},
+        {6, 19, 12},
         // an isolated wall
         {7, 2, 1},
         // row 12
-        {4, 12, 3}, {5, 12, 9}, {10, 12, 3}, {11, 12, 15}, {12, 12, 11}, {13, 12, 9},
+        {4, 12, 3},
+        {5, 12, 9},
+        {10, 12, 3},
+        {11, 12, 15},
+        {12, 12, 11},
+        {13, 12, 9},
         // floor
-        {1, 1, 0}, {10, 10, 0},
+        {1, 1, 0},
+        {10, 10, 0},
     };
     for (const Case& k : cases) EXPECT_EQ(map.GetCell(k.c, k.r), k.value) << k.c << "," << k.r;
     for (int c = 1; c <= 18; ++c) {

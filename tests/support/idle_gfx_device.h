@@ -5,7 +5,7 @@
 #include "gfx/gfx_device.h"
 
 class TIdleGfxDevice : public TGfxDevice {
-public:
+  public:
     void Shutdown() override {}
     bool Init(int32_t, int32_t, int32_t, bool) override { return false; }
     void SetBlendMode(uint8_t) override {}

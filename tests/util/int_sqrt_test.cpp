@@ -15,9 +15,17 @@ TEST(ISqrt, IsTheFloorOfTheRootAcrossTheRange) {
         int32_t root;
     };
     const Case cases[] = {
-        {0, 0},          {1, 1},          {3, 1},          {4, 2},
-        {8, 2},          {9, 3},          {(1u << 30) - 1, 32767},
-        {1u << 30, 32768}, {4294836225u, 65535}, {4294836224u, 65534}, {UINT32_MAX, 65535},
+        {0, 0},
+        {1, 1},
+        {3, 1},
+        {4, 2},
+        {8, 2},
+        {9, 3},
+        {(1u << 30) - 1, 32767},
+        {1u << 30, 32768},
+        {4294836225u, 65535},
+        {4294836224u, 65534},
+        {UINT32_MAX, 65535},
     };
     for (const Case& c : cases) EXPECT_EQ(ISqrt(c.x), c.root) << c.x;
 }
@@ -38,10 +46,20 @@ TEST(FastSqrt, CutsToTwoDecimalsOrTwoDigits) {
         float expected;
     };
     const Case cases[] = {
-        {0.0f, 0.0f},     {-1.0f, 0.0f},     {-1e30f, 0.0f},    {5e-11f, 0.0f},
-        {0.02f, 0.14f},   {0.25f, 0.5f},     {0.5f, 0.7f},      {0.99f, 0.99f},
-        {1.0f, 1.0f},     {1.5f, 1.22f},     {2.0f, 1.41f},     {4.0f, 2.0f},
-        {1152.0f, 33.94f}, {1e-10f, 0.00001f},
+        {0.0f, 0.0f},
+        {-1.0f, 0.0f},
+        {-1e30f, 0.0f},
+        {5e-11f, 0.0f},
+        {0.02f, 0.14f},
+        {0.25f, 0.5f},
+        {0.5f, 0.7f},
+        {0.99f, 0.99f},
+        {1.0f, 1.0f},
+        {1.5f, 1.22f},
+        {2.0f, 1.41f},
+        {4.0f, 2.0f},
+        {1152.0f, 33.94f},
+        {1e-10f, 0.00001f},
         // The largest squared corner distance still inside the 32-bit range.
         {429496.0f, 655.35f},
     };

@@ -10,10 +10,16 @@ TEST(ExtractFileExt, TakesTheTextFromTheLastFullStopAfterBackslashAndColon) {
         const char* ext;
     };
     const Case cases[] = {
-        {"./tiles.bmp", ".bmp"},  {"photo.JPG", ".JPG"},  {"name.", "."},
-        {"file", ""},             {"C:\\dir.d\\file", ""}, {"C:file", ""},
-        {"a.b:c", ""},            {"./dir.d/file", ".d/file"},  // '/' is no delimiter
-        {"", ""},                 {"archive.tar.gz", ".gz"},
+        {"./tiles.bmp", ".bmp"},
+        {"photo.JPG", ".JPG"},
+        {"name.", "."},
+        {"file", ""},
+        {"C:\\dir.d\\file", ""},
+        {"C:file", ""},
+        {"a.b:c", ""},
+        {"./dir.d/file", ".d/file"},  // '/' is no delimiter
+        {"", ""},
+        {"archive.tar.gz", ".gz"},
     };
     for (const Case& c : cases) EXPECT_EQ(ExtractFileExt(c.name), c.ext) << c.name;
 }

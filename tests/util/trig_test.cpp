@@ -43,12 +43,23 @@ TEST(SinDeg, FoldsEveryQuadrantWithoutNegativeZero) {
         float expected;
     };
     const Case cases[] = {
-        {0, 0.0f},         {30, 0.5f},         {90, 1.0f},          {91, 0.999848f},
-        {180, 0.0f},       {181, -0.017452f},  {270, -1.0f},        {359, -0.017452f},
-        {360, 0.0f},       {-1, -0.017452f},   {-90, -1.0f},        {-450, -1.0f},
-        {720 + 30, 0.5f},  {-360 * 5, 0.0f},
+        {0, 0.0f},
+        {30, 0.5f},
+        {90, 1.0f},
+        {91, 0.999848f},
+        {180, 0.0f},
+        {181, -0.017452f},
+        {270, -1.0f},
+        {359, -0.017452f},
+        {360, 0.0f},
+        {-1, -0.017452f},
+        {-90, -1.0f},
+        {-450, -1.0f},
+        {720 + 30, 0.5f},
+        {-360 * 5, 0.0f},
         // The extremes of the 32-bit range fold to 232 and 127 degrees.
-        {INT_MIN, -0.788011f}, {INT_MAX, 0.798635f},
+        {INT_MIN, -0.788011f},
+        {INT_MAX, 0.798635f},
     };
     for (const Case& c : cases) {
         const float s = SinDeg(c.angle);

@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const unsigned long colour = std::strtoul(argv[2], nullptr, 16);
-    const int want[3] = {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
-                         static_cast<int>(colour & 0xFF)};
+    const int want[3] = {static_cast<int>(colour >> 16 & 0xFF),
+                         static_cast<int>(colour >> 8 & 0xFF), static_cast<int>(colour & 0xFF)};
     const int tolerance = std::atoi(argv[3]);
     long count = 0;
     int left = width, top = height, right = -1, bottom = -1;

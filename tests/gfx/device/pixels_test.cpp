@@ -16,7 +16,7 @@ constexpr TArgb kGrey = 0xFF646464u;  // 100 in each channel
 
 // A windowed device gets a 32-bit back buffer, so colours come back unrounded.
 class DevicePixels : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(device.Init(kWidth, kHeight, 32, false)); }
     void TearDown() override {
         for (PTextureInfo t : textures) device.FreeTexture(t);

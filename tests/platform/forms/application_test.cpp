@@ -23,7 +23,7 @@ namespace {
 std::vector<std::string> Log;
 
 class TTestForm : public TForm {
-public:
+  public:
     explicit TTestForm(TComponent* Owner)
         : TForm(Owner, TFormSettings{"Test", 10, 20, 300, 200}), Timer(new TTimer(this)) {
         Timer->Interval = 1;
@@ -40,7 +40,7 @@ public:
 TTestForm* TestForm = nullptr;
 
 class Application_ : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log.clear();
         ReleaseAllAsyncKeys();
@@ -165,8 +165,8 @@ TEST_F(Application_, AnErrorBoxHoldsTheLoopAndTheTimerOwesOneTickAfterIt) {
     Application->ErrorReport().SetScreen(previous);
 
     EXPECT_EQ(shown, (std::vector<std::string>{message}));
-    EXPECT_EQ(errors_.str(), "Exception: " + message + "\nException: " + message +
-                                 " (repeated 2 times)\n");
+    EXPECT_EQ(errors_.str(),
+              "Exception: " + message + "\nException: " + message + " (repeated 2 times)\n");
     ASSERT_EQ(ticks.size(), 8u);
     // Ticks owed for the twenty periods would come at once; only one may, and the next on the
     // timer's grid, so no more than two fall within half a period of the box closing.

@@ -31,11 +31,12 @@ TEST(FitFrame, StretchesOrLetterboxes) {
         {640, -1, 640, 480, true, {0, 0, 0, 0}},
     };
     for (const TFitCase& c : cases) {
-        const RECT r = FitFrame(c.FrameWidth, c.FrameHeight, c.AreaWidth, c.AreaHeight, c.KeepProportions);
+        const RECT r =
+            FitFrame(c.FrameWidth, c.FrameHeight, c.AreaWidth, c.AreaHeight, c.KeepProportions);
         EXPECT_EQ(r, c.Expected) << c.FrameWidth << "x" << c.FrameHeight << " in " << c.AreaWidth
-                                 << "x" << c.AreaHeight << (c.KeepProportions ? " kept" : " stretched")
-                                 << ": got " << r.left << "," << r.top << "," << r.right << ","
-                                 << r.bottom;
+                                 << "x" << c.AreaHeight
+                                 << (c.KeepProportions ? " kept" : " stretched") << ": got "
+                                 << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     }
 }
 

@@ -10,11 +10,13 @@
 namespace {
 
 class KeyState : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { ReleaseAllAsyncKeys(); }
 };
 
-bool Held(int32_t vKey) { return (static_cast<uint16_t>(GetAsyncKeyState(vKey)) & 0x8000u) != 0; }
+bool Held(int32_t vKey) {
+    return (static_cast<uint16_t>(GetAsyncKeyState(vKey)) & 0x8000u) != 0;
+}
 
 TEST_F(KeyState, HeldKeyHasOnlyTheTopBitUntilReleased) {
     EXPECT_EQ(GetAsyncKeyState(VK_LEFT), 0);
@@ -45,14 +47,14 @@ struct TKeyCase {
 
 TEST(VirtualKeyFromScancode, KeysTheProgramAndItsUsersMeet) {
     const TKeyCase cases[] = {
-        {SDL_SCANCODE_ESCAPE, 27}, {SDL_SCANCODE_1, 49},   {SDL_SCANCODE_2, 50},
-        {SDL_SCANCODE_3, 51},      {SDL_SCANCODE_9, 57},   {SDL_SCANCODE_0, 48},
-        {SDL_SCANCODE_KP_0, 96},   {SDL_SCANCODE_KP_1, 97}, {SDL_SCANCODE_KP_3, 99},
-        {SDL_SCANCODE_KP_9, 105},  {SDL_SCANCODE_LEFT, 37}, {SDL_SCANCODE_UP, 38},
-        {SDL_SCANCODE_RIGHT, 39},  {SDL_SCANCODE_DOWN, 40}, {SDL_SCANCODE_A, 65},
-        {SDL_SCANCODE_Z, 90},      {SDL_SCANCODE_F1, 112},  {SDL_SCANCODE_F12, 123},
+        {SDL_SCANCODE_ESCAPE, 27}, {SDL_SCANCODE_1, 49},      {SDL_SCANCODE_2, 50},
+        {SDL_SCANCODE_3, 51},      {SDL_SCANCODE_9, 57},      {SDL_SCANCODE_0, 48},
+        {SDL_SCANCODE_KP_0, 96},   {SDL_SCANCODE_KP_1, 97},   {SDL_SCANCODE_KP_3, 99},
+        {SDL_SCANCODE_KP_9, 105},  {SDL_SCANCODE_LEFT, 37},   {SDL_SCANCODE_UP, 38},
+        {SDL_SCANCODE_RIGHT, 39},  {SDL_SCANCODE_DOWN, 40},   {SDL_SCANCODE_A, 65},
+        {SDL_SCANCODE_Z, 90},      {SDL_SCANCODE_F1, 112},    {SDL_SCANCODE_F12, 123},
         {SDL_SCANCODE_SPACE, 32},  {SDL_SCANCODE_RETURN, 13}, {SDL_SCANCODE_KP_ENTER, 13},
-        {SDL_SCANCODE_LSHIFT, 16}, {SDL_SCANCODE_RCTRL, 17}, {SDL_SCANCODE_APPLICATION, 0},
+        {SDL_SCANCODE_LSHIFT, 16}, {SDL_SCANCODE_RCTRL, 17},  {SDL_SCANCODE_APPLICATION, 0},
         {SDL_SCANCODE_UNKNOWN, 0},
     };
     for (const TKeyCase& c : cases) {

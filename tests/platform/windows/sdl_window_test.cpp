@@ -25,7 +25,8 @@ std::vector<uint16_t> QuadrantFrame() {
         for (int32_t x = 0; x < kFrameWidth; ++x) {
             const bool right = x >= kFrameWidth / 2;
             const bool bottom = y >= kFrameHeight / 2;
-            pixels[y * kFrameWidth + x] = bottom ? (right ? 0xFFFF : 0x001F) : (right ? 0x07E0 : 0xF800);
+            pixels[y * kFrameWidth + x] =
+                bottom ? (right ? 0xFFFF : 0x001F) : (right ? 0x07E0 : 0xF800);
         }
     }
     return pixels;
@@ -36,7 +37,7 @@ constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite 
 
 // The screen as 0xRRGGBB values, read back with ImageMagick.
 class TScreen {
-public:
+  public:
     TScreen() {
         const std::string path = ::testing::TempDir() + "sdl_window_screen.ppm";
         const std::string command = "import -window root -depth 8 " + path;
@@ -48,7 +49,8 @@ public:
         in.get();
         if (magic != "P6" || maxval != 255) return;
         bytes_.resize(static_cast<size_t>(width_) * height_ * 3);
-        in.read(reinterpret_cast<char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+        in.read(reinterpret_cast<char*>(bytes_.data()),
+                static_cast<std::streamsize>(bytes_.size()));
         std::remove(path.c_str());
     }
     bool Valid() const { return !bytes_.empty(); }
@@ -59,7 +61,7 @@ public:
         return uint32_t{bytes_[i]} << 16 | uint32_t{bytes_[i + 1]} << 8 | bytes_[i + 2];
     }
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<uint8_t> bytes_;
@@ -115,16 +117,17 @@ void ExpectScreen(const TScreen& screen, std::initializer_list<TProbe> probes) {
 }
 
 class SdlWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (run under with_xvfb.sh)";
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs a display (run under with_xvfb.sh)";
     }
     std::vector<uint16_t> frame_ = QuadrantFrame();
 };
 
 // SDL goes with the test program, so that what it started on its own is let go.
 class TSdlShutdown : public ::testing::Environment {
-public:
+  public:
     void TearDown() override { SDL_Quit(); }
 };
 const auto* const sdlShutdown = ::testing::AddGlobalTestEnvironment(new TSdlShutdown);
@@ -139,10 +142,18 @@ TEST_F(SdlWindow, FullScreenLetterboxesTheFrame) {
     ASSERT_TRUE(PresentAndSettle(window, frame_));
     const TScreen screen;
     ASSERT_EQ(screen.Width(), 960);
-    ExpectScreen(screen, {{0, 0, kBlack},      {79, 300, kBlack},    {80, 0, kRed},
-                          {478, 10, kRed},     {481, 10, kGreen},    {879, 0, kGreen},
-                          {880, 300, kBlack},  {959, 599, kBlack},   {80, 599, kBlue},
-                          {478, 301, kBlue},   {481, 301, kWhite},   {879, 599, kWhite}});
+    ExpectScreen(screen, {{0, 0, kBlack},
+                          {79, 300, kBlack},
+                          {80, 0, kRed},
+                          {478, 10, kRed},
+                          {481, 10, kGreen},
+                          {879, 0, kGreen},
+                          {880, 300, kBlack},
+                          {959, 599, kBlack},
+                          {80, 599, kBlue},
+                          {478, 301, kBlue},
+                          {481, 301, kWhite},
+                          {879, 599, kWhite}});
 }
 
 TEST_F(SdlWindow, BarsUncoveredByAnotherWindowAreShownAgain) {
@@ -182,9 +193,14 @@ TEST_F(SdlWindow, WindowStretchesTheFrameOverItsClientAreaWhereverItMoves) {
     Settle();
     ASSERT_TRUE(PresentAndSettle(window, frame_));
     // Halved: each quadrant of the frame is 160x120 on the screen.
-    ExpectScreen(TScreen(), {{200, 100, kRed},    {359, 219, kRed},   {360, 100, kGreen},
-                             {519, 219, kGreen},  {200, 220, kBlue},  {359, 339, kBlue},
-                             {360, 220, kWhite},  {519, 339, kWhite}});
+    ExpectScreen(TScreen(), {{200, 100, kRed},
+                             {359, 219, kRed},
+                             {360, 100, kGreen},
+                             {519, 219, kGreen},
+                             {200, 220, kBlue},
+                             {359, 339, kBlue},
+                             {360, 220, kWhite},
+                             {519, 339, kWhite}});
 }
 
 TEST_F(SdlWindow, RefusesFramesItCannotShow) {
