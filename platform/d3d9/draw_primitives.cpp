@@ -125,18 +125,8 @@ class TDrawer {
     // one line while the snapped ones (which decide coverage) do not, the snapped ones make them.
     void Setup(TPrimitiveShading& sh, const TVertex& a, const TVertex& b, const TVertex& c,
                uint32_t flatColor) const {
-        TPlaneFrame f = MakePlaneFrame(a.X, a.Y, b.X, b.Y, c.X, c.Y);
-        if (!std::isfinite(f.InvDet)) f = FrameOf(SnapWide(a), SnapWide(b), SnapWide(c));
         sh.Pipeline = &p_;
         sh.Sampled = sampled_;
-        if (sampled_) {
-            sh.Texels = texels_;
-            sh.S = MakePlane(f, a.S, b.S, c.S);
-            sh.T = MakePlane(f, a.T, b.T, c.T);
-            const uint32_t filter =
-                Minifies(sh.S, sh.T) ? p_.Sampler.MinFilter : p_.Sampler.MagFilter;
-            sh.Bilinear = filter >= D3DTEXF_LINEAR;
-        }
         if (!p_.ReadsDiffuse) {
             sh.ConstantDiffuse = true;  // any value: the stage does not read it
             sh.Diffuse = 0xFFFFFFFFu;
@@ -148,6 +138,22 @@ class TDrawer {
             sh.Diffuse = a.Color;
         } else {
             sh.ConstantDiffuse = false;
+        }
+        // A primitive of one colour and no texture (the shadows) needs no planes at all.
+        sh.Perspective = false;
+        if (!sh.Sampled && sh.ConstantDiffuse) return;
+
+        TPlaneFrame f = MakePlaneFrame(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+        if (!std::isfinite(f.InvDet)) f = FrameOf(SnapWide(a), SnapWide(b), SnapWide(c));
+        if (sh.Sampled) {
+            sh.Texels = texels_;
+            sh.S = MakePlane(f, a.S, b.S, c.S);
+            sh.T = MakePlane(f, a.T, b.T, c.T);
+            const uint32_t filter =
+                Minifies(sh.S, sh.T) ? p_.Sampler.MinFilter : p_.Sampler.MagFilter;
+            sh.Bilinear = filter >= D3DTEXF_LINEAR;
+        }
+        if (!sh.ConstantDiffuse) {
             for (int i = 0; i < 4; ++i) {
                 const int shift = 24 - 8 * i;
                 sh.Channel[i] = MakePlane(f, (a.Color >> shift) & 0xFF, (b.Color >> shift) & 0xFF,
@@ -155,7 +161,7 @@ class TDrawer {
             }
         }
         // Differing RHWs matter only to attributes that vary.
-        sh.Perspective = !(a.Rhw == b.Rhw && b.Rhw == c.Rhw) && (sh.Sampled || !sh.ConstantDiffuse);
+        sh.Perspective = !(a.Rhw == b.Rhw && b.Rhw == c.Rhw);
         if (sh.Perspective) SetupPerspective(sh, f, a, b, c);
     }
 
