@@ -133,6 +133,11 @@ describe('the maze page', () => {
         await page.waitUntil(`${frames} > 0`, 10000, 'the first frame');
         const firstFrameMs = await page.evaluate('Module.firstFrameMs');
         console.log(`# first frame ${firstFrameMs.toFixed(0)} ms after the page was asked for`);
+        // A figure for the reader, not a check: how many ticks a second the page keeps here.
+        const [count0, time0] = await page.evaluate(`[${frames}, performance.now()]`);
+        await sleep(2000);
+        const [count1, time1] = await page.evaluate(`[${frames}, performance.now()]`);
+        console.log(`# ${((count1 - count0) * 1000 / (time1 - time0)).toFixed(1)} frames a second`);
         await waitStable(page);
         await expectFrame(page, join(expected, 'start.rgba'), join(expected, 'page-start.rgba'));
     });
