@@ -91,7 +91,7 @@ serve-web: web
 test-web: deps $(WEB_BUILD)/build.ninja $(BUILD)/build.ninja
 	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target maze maze_broken_tiles
 	cmake --build $(BUILD) -j $(JOBS) --target frame_dump
-	node tests/web/maze_page_test.mjs $(WEB_BUILD) $(BUILD)/tests/web/frame_dump
+	timeout 600 node tests/web/maze_page_test.mjs $(WEB_BUILD) $(BUILD)/tests/web/frame_dump
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -15,7 +15,10 @@ export class Browser {
             '--disable-default-apps', '--mute-audio', '--remote-debugging-pipe',
             `--user-data-dir=${profile}`, '--window-size=1024,768', 'about:blank',
         ];
-        const child = spawn(executable, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+        // A process group of its own, so that closing ends its helper processes too.
+        const child = spawn(executable, args, {
+            stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true,
+        });
         const browser = new Browser(child, profile);
         child.stderr.on('data', (d) => { browser.stderr += d.toString(); });
         await browser.send('Target.setDiscoverTargets', { discover: true });
@@ -32,11 +35,11 @@ export class Browser {
         this.buffer = Buffer.alloc(0);
         this.exited = new Promise((resolve) => child.on('exit', resolve));
         child.stdio[4].on('data', (chunk) => this.receive(chunk));
-        child.on('exit', (code) => {
-            for (const { reject } of this.pending.values()) {
-                reject(new Error(`chromium exited (${code}) before answering: ${this.stderr.slice(-2000)}`));
-            }
-            this.pending.clear();
+        child.stdio[3].on('error', (error) => this.fail(`chromium stopped reading: ${error.message}`));
+        this.gone = null;  // why the browser can answer no more, once it has exited
+        child.on('error', (error) => this.fail(`chromium could not be started: ${error.message}`));
+        child.on('exit', (code, signal) => {
+            this.fail(`chromium exited (${code ?? signal}): ${this.stderr.slice(-2000)}`);
         });
     }
 
@@ -57,12 +60,29 @@ export class Browser {
         }
     }
 
-    send(method, params = {}, sessionId = undefined) {
+    // Rejects every command waiting for an answer, and every later one.
+    fail(why) {
+        this.gone ??= why;
+        for (const { reject } of this.pending.values()) reject(new Error(this.gone));
+        this.pending.clear();
+    }
+
+    // A command of the protocol; its answer, or an error when none comes within timeoutMs.
+    send(method, params = {}, sessionId = undefined, timeoutMs = 30000) {
+        if (this.gone) return Promise.reject(new Error(`${method}: ${this.gone}`));
         const id = this.nextId++;
         const message = { id, method, params };
         if (sessionId) message.sessionId = sessionId;
         return new Promise((resolve, reject) => {
-            this.pending.set(id, { resolve, reject, method });
+            const timer = setTimeout(() => {
+                this.pending.delete(id);
+                reject(new Error(`${method}: no answer from chromium within ${timeoutMs} ms`));
+            }, timeoutMs);
+            const settle = (f) => (value) => {
+                clearTimeout(timer);
+                f(value);
+            };
+            this.pending.set(id, { resolve: settle(resolve), reject: settle(reject), method });
             this.child.stdio[3].write(JSON.stringify(message) + '\0');
         });
     }
@@ -105,13 +125,24 @@ export class Browser {
 
     async close() {
         try {
-            await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]);
+            await Promise.race([this.send('Browser.close', {}, undefined, 3000), this.exited]);
+            await Promise.race([this.exited, new Promise((r) => setTimeout(r, 3000))]);
         } catch {
             // the browser may be gone already
         }
-        this.child.kill('SIGKILL');
+        try {
+            process.kill(-this.child.pid, 'SIGKILL');  // the browser and every helper it started
+        } catch {
+            // the group has ended already
+        }
         await Promise.race([this.exited, new Promise((r) => setTimeout(r, 3000))]);
-        rmSync(this.profile, { recursive: true, force: true });
+        // The helpers held the other ends of the pipes; nothing more comes through them.
+        for (const stream of this.child.stdio) stream?.destroy();
+        try {
+            rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+        } catch (error) {
+            console.error(`# could not remove the browser profile ${this.profile}: ${error.message}`);
+        }
     }
 }
 
