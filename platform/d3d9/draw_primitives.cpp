@@ -13,7 +13,7 @@
 #include "platform/d3d9/span_dispatch.h"
 #include "platform/d3d9/span_fill.h"
 #include "platform/d3d9/span_general.h"
-#include "platform/d3d9/span_perspective.h"
+#include "platform/d3d9/span_projective.h"
 #include "platform/d3d9/texel_copy_paths.h"
 
 namespace soft3d {
@@ -189,7 +189,7 @@ class TDrawer {
     void Shade(const TPrimitiveShading& sh, Raster&& raster) {
         if (sh.Perspective) {
             raster([&](int32_t y, int32_t x0, int32_t x1) {
-                ShadeSpanPerspective(sh, target_, y, x0, x1);
+                ShadeSpanProjective(sh, target_, y, x0, x1);
                 stats_.GeneralPixels += static_cast<uint64_t>(x1 - x0);
             });
             return;

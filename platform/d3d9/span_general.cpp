@@ -1,25 +1,6 @@
 #include "platform/d3d9/span_general.h"
 
-#include "platform/d3d9/pixel_format.h"
-#include "platform/d3d9/pixel_shading.h"
-
 namespace soft3d {
-
-namespace {
-
-uint32_t ReadTarget(const TSurface& target, const uint8_t* p) {
-    return UnpackTarget(target.Format, target.BytesPerPixel == 2 ? Load16(p) : Load32(p));
-}
-
-void WriteTarget(const TSurface& target, uint8_t* p, uint32_t argb) {
-    const uint32_t packed = PackTarget(target.Format, argb);
-    if (target.BytesPerPixel == 2)
-        Store16(p, packed);
-    else
-        Store32(p, packed);
-}
-
-}  // namespace
 
 void ShadeSpanGeneral(const TPrimitiveShading& sh, TSurface& target, int32_t y, int32_t x0,
                       int32_t x1) {
@@ -33,9 +14,7 @@ void ShadeSpanGeneral(const TPrimitiveShading& sh, TSurface& target, int32_t y, 
     for (int32_t x = x0; x < x1; ++x, out += target.BytesPerPixel) {
         uint32_t texel = 0xFFFFFFFFu;
         if (sh.Sampled) {
-            texel = sh.Bilinear
-                        ? SampleBilinear(sh.Texels, p.Sampler, RoundTo256ths(s), RoundTo256ths(t))
-                        : SamplePoint(sh.Texels, p.Sampler, s, t);
+            texel = SampleTexel(sh, s, t);
             s = TPlane::Step(s, sh.S.Dx);
             t = TPlane::Step(t, sh.T.Dx);
         }
@@ -45,11 +24,7 @@ void ShadeSpanGeneral(const TPrimitiveShading& sh, TSurface& target, int32_t y, 
                                RoundToChannel(channel[2]), RoundToChannel(channel[3]));
             for (int i = 0; i < 4; ++i) channel[i] = TPlane::Step(channel[i], sh.Channel[i].Dx);
         }
-        const TStageResult r = CombineStage(p, texel, diffuse);
-        if (p.AlphaTest && !AlphaTestPasses(p.AlphaFunc, r.A, p.AlphaRef255)) continue;
-        uint32_t color = StageResultArgb(r);
-        if (p.Blend) color = BlendPixel(p, color, ReadTarget(target, out));
-        WriteTarget(target, out, color);
+        FinishPixel(p, target, out, texel, diffuse);
     }
 }
 

@@ -10,7 +10,7 @@
 namespace soft3d {
 
 // Shades columns [x0, x1) of row y of a primitive marked Perspective.
-void ShadeSpanPerspective(const TPrimitiveShading& sh, TSurface& target, int32_t y, int32_t x0,
-                          int32_t x1);
+void ShadeSpanProjective(const TPrimitiveShading& sh, TSurface& target, int32_t y, int32_t x0,
+                         int32_t x1);
 
 }  // namespace soft3d
