@@ -240,8 +240,12 @@ TSpanShader::TSpanShader(const TPrimitiveShading& sh, const TSurface& target, bo
     counter_ = static_cast<int>(level);
 }
 
+TSpanShader::~TSpanShader() {
+    if (pixels_ != 0) gCounts[counter_].fetch_add(pixels_, std::memory_order_relaxed);
+}
+
 void TSpanShader::operator()(TSurface& target, int32_t y, int32_t x0, int32_t x1) const {
-    Count(counter_, x1 - x0);
+    pixels_ += static_cast<uint64_t>(x1 - x0);
     fn_(job_, target, y, x0, x1);
 }
 

@@ -39,6 +39,10 @@ class TSpanShader {
   public:
     // specialised false: always the general span.
     TSpanShader(const TPrimitiveShading& sh, const TSurface& target, bool specialised = true);
+    // Adds the pixels shaded to the counts once, not span by span.
+    ~TSpanShader();
+    TSpanShader(const TSpanShader&) = delete;
+    TSpanShader& operator=(const TSpanShader&) = delete;
 
     // Shades columns [x0, x1) of row y.
     void operator()(TSurface& target, int32_t y, int32_t x0, int32_t x1) const;
@@ -46,7 +50,8 @@ class TSpanShader {
   private:
     TSpanJob job_;
     TSpanFn fn_;
-    int counter_;  // which count the spans go to
+    int counter_;                  // which count the spans go to
+    mutable uint64_t pixels_ = 0;  // shaded so far, not yet counted
 };
 
 }  // namespace soft3d
