@@ -98,5 +98,5 @@ PTextureInfo TBenchDevice::MakeTexture(int32_t width, int32_t height, const uint
 
 uint64_t DrawnPixels(const TSoftwareDrawStats& s) {
     return s.FilledPixels + s.CopiedPixels + s.TexelBlendPixels + s.BlendedSolidPixels +
-           s.GeneralPixels;
+           s.ScaledRowPixels + s.GeneralPixels;
 }

@@ -20,6 +20,9 @@ class TD3DSprites final : public TSpriteRenderer {
         for (const TSpriteDraw& s : list.Sprites)
             d.DrawSprite(s.X, s.Y, tex_, 0, 0, w_, h_, s.Alpha, s.Bright, s.Angle, s.Scale);
         d.EndScene();
+        // The frame is done when it can be read, as the peers finish theirs: a large frame is
+        // held until then and drawn in two bands.
+        device_.BackBuffer();
     }
     TImage565 Image() const override {
         const TSoftwareBackBuffer b = device_.BackBuffer();

@@ -62,9 +62,11 @@ bool Minifies(const TPlane& s, const TPlane& t) {
 
 class TDrawer {
   public:
-    TDrawer(const TPipeline& p, TSurface& target, bool fastPaths, TSoftwareDrawStats& stats)
+    TDrawer(const TPipeline& p, TSurface& target, TRowBand band, bool fastPaths,
+            TSoftwareDrawStats& stats)
         : p_(p),
           target_(target),
+          band_(band),
           stats_(stats),
           fast_(fastPaths),
           sampled_(p.ReadsTexture && p.Texture != nullptr),
@@ -234,13 +236,13 @@ class TDrawer {
             return;
         }
         TSnapped pts[3] = {Snap(a), Snap(b), Snap(c)};
+        if (OutsideBand(pts, 3)) return;
         const int64_t area = DoubledArea(pts[0], pts[1], pts[2]);
         if (area == 0 || Culled(area > 0)) return;
         TPrimitiveShading sh;
         Setup(sh, a, b, c, flatColor);
         if (area < 0) std::swap(pts[1], pts[2]);
-        Shade(sh,
-              [&](auto&& emit) { RasterizeConvex(pts, 3, target_.Width, target_.Height, emit); });
+        Shade(sh, [&](auto&& emit) { RasterizeConvex(pts, 3, target_.Width, band_, emit); });
     }
 
     // A triangle with a vertex beyond kExactRange. Within kWideRange its edges are evaluated in
@@ -275,7 +277,7 @@ class TDrawer {
         TPrimitiveShading sh;
         Setup(sh, a, b, c, flatColor);
         Shade(sh, [&](auto&& emit) {
-            RasterizeConvex<TWideInt>(pts, count, target_.Width, target_.Height, emit);
+            RasterizeConvex<TWideInt>(pts, count, target_.Width, band_, emit);
         });
     }
 
@@ -286,6 +288,7 @@ class TDrawer {
         for (int i = 0; i < 4; ++i)
             if (!InExactRange(v[i])) return false;
         const TSnapped q[4] = {Snap(v[0]), Snap(v[1]), Snap(v[2]), Snap(v[3])};
+        if (OutsideBand(q, 4)) return true;
         const int64_t turns[4] = {DoubledArea(q[3], q[0], q[1]), DoubledArea(q[0], q[1], q[2]),
                                   DoubledArea(q[1], q[2], q[3]), DoubledArea(q[2], q[3], q[0])};
         const bool clockwise = turns[1] > 0;
@@ -299,18 +302,28 @@ class TDrawer {
         if (sh.Perspective || second.Perspective || !sh.SamePlanes(second)) return false;
 
         if (IsAxisAlignedRect(q)) {
-            const TPixelRect r = AxisAlignedRectCoverage(q, target_.Width, target_.Height);
+            const TPixelRect r = AxisAlignedRectCoverage(q, target_.Width, band_);
             if (r.Empty() || DrawTexelRect(sh, r, target_, stats_) ||
-                DrawScaledRows(sh, target_, r)) {
+                DrawScaledRows(sh, target_, r, stats_)) {
                 return true;
             }
             Shade(sh, [&](auto&& emit) { RasterizeRect(r, emit); });
             return true;
         }
         const TSnapped poly[4] = {q[0], clockwise ? q[1] : q[3], q[2], clockwise ? q[3] : q[1]};
-        Shade(sh,
-              [&](auto&& emit) { RasterizeConvex(poly, 4, target_.Width, target_.Height, emit); });
+        Shade(sh, [&](auto&& emit) { RasterizeConvex(poly, 4, target_.Width, band_, emit); });
         return true;
+    }
+
+    // True when no row of the band lies in the rows the snapped points span, so nothing of the
+    // primitive is drawn here (a frame drawn in bands sets up each primitive only where it shows).
+    bool OutsideBand(const TSnapped* pts, int n) const {
+        int64_t top = pts[0].Y, bottom = pts[0].Y;
+        for (int i = 1; i < n; ++i) {
+            top = std::min(top, pts[i].Y);
+            bottom = std::max(bottom, pts[i].Y);
+        }
+        return CeilDiv(bottom, kSubPixels) <= band_.Begin || CeilDiv(top, kSubPixels) >= band_.End;
     }
 
     uint8_t* Pixel(int32_t x, int32_t y) const {
@@ -319,6 +332,7 @@ class TDrawer {
 
     const TPipeline& p_;
     TSurface& target_;
+    const TRowBand band_;
     TSoftwareDrawStats& stats_;
     const bool fast_;
     const bool sampled_;
@@ -330,10 +344,11 @@ class TDrawer {
 
 }  // namespace
 
-void DrawTriangles(const TPipeline& p, TSurface& target, bool fastPaths, TSoftwareDrawStats& stats,
-                   D3DPRIMITIVETYPE type, uint32_t count, const uint8_t* vertices) {
-    if (count == 0) return;  // no vertex is read
-    TDrawer drawer(p, target, fastPaths, stats);
+void DrawTriangles(const TPipeline& p, TSurface& target, TRowBand band, bool fastPaths,
+                   TSoftwareDrawStats& stats, D3DPRIMITIVETYPE type, uint32_t count,
+                   const uint8_t* vertices) {
+    if (count == 0 || band.Begin >= band.End) return;  // no vertex is read
+    TDrawer drawer(p, target, band, fastPaths, stats);
     if (type == D3DPT_TRIANGLEFAN)
         drawer.DrawFan(vertices, count);
     else

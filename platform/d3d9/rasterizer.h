@@ -61,23 +61,30 @@ inline TWideInt WideDoubledArea(const TSnapped& a, const TSnapped& b, const TSna
     return TWideInt{b.X - a.X} * (c.Y - a.Y) - TWideInt{c.X - a.X} * (b.Y - a.Y);
 }
 
+// The rows [Begin, End) of the target that a draw may change: all of them, or one band of a frame
+// drawn on two threads. Every path finds the same pixels in a row whichever band it draws.
+struct TRowBand {
+    int32_t Begin = 0, End = 0;
+};
+
 // The covered pixels of an axis-aligned rectangle: columns [X0, X1), rows [Y0, Y1).
 struct TPixelRect {
     int32_t X0, Y0, X1, Y1;
     bool Empty() const { return X0 >= X1 || Y0 >= Y1; }
 };
 
-// The rectangle from (x0, y0) to (x1, y1), x0 < x1 and y0 < y1 in 1/256 pixel, clipped to a
-// width x height target: its left and top edges include the centres on them, right and bottom
-// do not.
+// The rectangle from (x0, y0) to (x1, y1), x0 < x1 and y0 < y1 in 1/256 pixel, clipped to the
+// columns [0, width) and the rows of band: its left and top edges include the centres on them,
+// right and bottom do not.
 inline TPixelRect RectCoverage(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t width,
-                               int32_t height) {
-    const auto clamp = [](int64_t v, int32_t hi) {
-        return static_cast<int32_t>(std::clamp<int64_t>(v, 0, hi));
+                               TRowBand band) {
+    const auto clamp = [](int64_t v, int32_t lo, int32_t hi) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, lo, hi));
     };
-    return TPixelRect{clamp(CeilDiv(x0, kSubPixels), width), clamp(CeilDiv(y0, kSubPixels), height),
-                      clamp(CeilDiv(x1, kSubPixels), width),
-                      clamp(CeilDiv(y1, kSubPixels), height)};
+    return TPixelRect{clamp(CeilDiv(x0, kSubPixels), 0, width),
+                      clamp(CeilDiv(y0, kSubPixels), band.Begin, band.End),
+                      clamp(CeilDiv(x1, kSubPixels), 0, width),
+                      clamp(CeilDiv(y1, kSubPixels), band.Begin, band.End)};
 }
 
 // A polygon vertex in double precision, for clipping.
@@ -202,8 +209,10 @@ inline bool NarrowRowsToColumns(const TSnapped* v, int n, int32_t width, int64_t
 
 }  // namespace detail
 
-// Calls emit(y, x0, x1) for every row y of the target, top to bottom, in which the convex polygon
-// v[0..n) covers the columns [x0, x1) (clipped to the target, never empty). The polygon must run
+// Calls emit(y, x0, x1) for every row y of band, top to bottom, in which the convex polygon
+// v[0..n) covers the columns [x0, x1) (clipped to [0, width), never empty). Each edge starts at
+// the band's first row exactly as it would have been stepped there, so a band finds the rows of
+// the whole target. The polygon must run
 // clockwise on the screen, n <= kMaxPolygon, with no two neighbouring vertices equal, and within
 // kExactRange (TInt int64_t) or kWideRange (TInt TWideInt).
 //
@@ -214,14 +223,14 @@ inline bool NarrowRowsToColumns(const TSnapped* v, int n, int32_t width, int64_t
 // it, and no row at the bottom-most y is ever covered (its centres lie on a right or a bottom
 // edge), so rows end before it.
 template <class TInt = int64_t, class Emit>
-void RasterizeConvex(const TSnapped* v, int n, int32_t width, int32_t height, Emit&& emit) {
+void RasterizeConvex(const TSnapped* v, int n, int32_t width, TRowBand band, Emit&& emit) {
     int top = 0, bottom = 0;
     for (int i = 1; i < n; ++i) {
         if (v[i].Y < v[top].Y) top = i;
         if (v[i].Y > v[bottom].Y) bottom = i;
     }
-    int64_t yFirst = std::max<int64_t>(0, CeilDiv(v[top].Y, kSubPixels));
-    int64_t yLast = std::min<int64_t>(height - 1, CeilDiv(v[bottom].Y, kSubPixels) - 1);
+    int64_t yFirst = std::max<int64_t>(band.Begin, CeilDiv(v[top].Y, kSubPixels));
+    int64_t yLast = std::min<int64_t>(band.End - 1, CeilDiv(v[bottom].Y, kSubPixels) - 1);
     if (yFirst > yLast) return;
     if (!detail::NarrowRowsToColumns(v, n, width, &yFirst, &yLast)) return;
 

@@ -14,10 +14,10 @@ inline bool IsAxisAlignedRect(const TSnapped q[4]) {
            (q[0].X == q[1].X && q[1].Y == q[2].Y && q[2].X == q[3].X && q[3].Y == q[0].Y);
 }
 
-// The covered pixels of the axis-aligned rectangle q on a width x height target.
-inline TPixelRect AxisAlignedRectCoverage(const TSnapped q[4], int32_t width, int32_t height) {
+// The covered pixels of the axis-aligned rectangle q in the columns [0, width) of band.
+inline TPixelRect AxisAlignedRectCoverage(const TSnapped q[4], int32_t width, TRowBand band) {
     return RectCoverage(std::min(q[0].X, q[2].X), std::min(q[0].Y, q[2].Y),
-                        std::max(q[0].X, q[2].X), std::max(q[0].Y, q[2].Y), width, height);
+                        std::max(q[0].X, q[2].X), std::max(q[0].Y, q[2].Y), width, band);
 }
 
 // Calls emit(y, x0, x1) for every row of the non-empty rectangle r, top to bottom, as

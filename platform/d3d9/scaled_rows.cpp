@@ -37,7 +37,8 @@ struct TRowBuffers {
 
 }  // namespace
 
-bool DrawScaledRows(const TPrimitiveShading& sh, TSurface& target, const TPixelRect& r) {
+bool DrawScaledRows(const TPrimitiveShading& sh, TSurface& target, const TPixelRect& r,
+                    TSoftwareDrawStats& stats) {
     if (!sh.Sampled || sh.S.Dy != 0 || sh.T.Dx != 0 || r.Empty()) return false;
     TSpanJob job;
     int index = 0;
@@ -104,7 +105,9 @@ bool DrawScaledRows(const TPrimitiveShading& sh, TSurface& target, const TPixelR
         taps.WeightV = v.W;
         shadeRow(job, taps, target.At(r.X0, y), width);
     }
-    CountRowPixels(level, static_cast<uint64_t>(width) * static_cast<uint64_t>(r.Y1 - r.Y0));
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(r.Y1 - r.Y0);
+    stats.ScaledRowPixels += pixels;
+    CountRowPixels(level, pixels);
     return true;
 }
 

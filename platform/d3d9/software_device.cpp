@@ -27,8 +27,24 @@ TSoftwareDevice::TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow,
       states_(DefaultDeviceStates(params.EnableAutoDepthStencil != FALSE)) {
     backBuffer_.Allocate(params.BackBufferFormat, static_cast<int32_t>(params.BackBufferWidth),
                          static_cast<int32_t>(params.BackBufferHeight));
+    queue_ = std::make_shared<TDrawQueue>(backBuffer_, stats_);
     // A full-screen device takes the screen through its focus window.
     if (!params.Windowed && focusWindow_ != nullptr) focusWindow_->SetFullScreen(true);
+}
+
+TSoftwareDevice::~TSoftwareDevice() {
+    // Nobody can see the back buffer any more: what is held is dropped, not drawn.
+    queue_->Discard();
+}
+
+const TSurface& TSoftwareDevice::BackBuffer() {
+    queue_->EndFrame();
+    return backBuffer_;
+}
+
+const TSoftwareDrawStats& TSoftwareDevice::Stats() {
+    queue_->EndFrame();
+    return stats_;
 }
 
 HRESULT TSoftwareDevice::GetDeviceCaps(D3DCAPS9* pCaps) {
@@ -106,6 +122,7 @@ HRESULT TSoftwareDevice::SetFVF(DWORD FVF) {
 
 void TSoftwareDevice::RebuildPipeline() {
     pipeline_ = BuildPipeline(states_, fvf_, static_cast<TSoftwareTexture*>(textures_[0].Get()));
+    ++pipelineGeneration_;
     pipelineDirty_ = false;
 }
 
@@ -119,8 +136,8 @@ HRESULT TSoftwareDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Pr
     if (pipelineDirty_) RebuildPipeline();
     if (!pipeline_.LayoutValid || VertexStreamZeroStride != pipeline_.Stride)
         return D3DERR_INVALIDCALL;
-    DrawTriangles(pipeline_, backBuffer_, fastPaths_, stats_, PrimitiveType, PrimitiveCount,
-                  static_cast<const uint8_t*>(pVertexStreamZeroData));
+    queue_->Draw(pipeline_, pipelineGeneration_, PrimitiveType, PrimitiveCount,
+                 static_cast<const uint8_t*>(pVertexStreamZeroData));
     return D3D_OK;
 }
 
@@ -131,17 +148,14 @@ HRESULT TSoftwareDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, 
     if (Flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
     const int32_t w = backBuffer_.Width, h = backBuffer_.Height;
     if (Count == 0) {
-        backBuffer_.Fill(0, 0, w, h, Color);
-        stats_.ClearedPixels += static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+        queue_->Clear(0, 0, w, h, Color);
         return D3D_OK;
     }
     for (DWORD i = 0; i < Count; ++i) {
         const D3DRECT& r = pRects[i];
         const LONG x0 = std::clamp<LONG>(r.x1, 0, w), y0 = std::clamp<LONG>(r.y1, 0, h);
         const LONG x1 = std::clamp<LONG>(r.x2, 0, w), y1 = std::clamp<LONG>(r.y2, 0, h);
-        backBuffer_.Fill(x0, y0, x1, y1, Color);
-        if (x0 < x1 && y0 < y1)
-            stats_.ClearedPixels += static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
+        if (x0 < x1 && y0 < y1) queue_->Clear(x0, y0, x1, y1, Color);
     }
     return D3D_OK;
 }
@@ -167,6 +181,7 @@ HRESULT TSoftwareDevice::Present(const RECT* pSourceRect, const RECT* pDestRect,
     if (window == nullptr) window = params_.hDeviceWindow;
     if (window == nullptr) window = focusWindow_;
     if (window == nullptr) return D3DERR_INVALIDCALL;
+    queue_->EndFrame();
     const pix::TPixelView frame{backBuffer_.Pixels.data(), backBuffer_.Width, backBuffer_.Height,
                                 backBuffer_.Pitch, PixelFormatOf(backBuffer_.Format)};
     const bool shown = window->PresentFrame(frame);

@@ -1,11 +1,14 @@
 #pragma once
 // The software Direct3D 9 device: its states, the stage textures, one back buffer in memory, and
 // the scene bracket. Drawing goes through the pipeline derived from the states, rebuilt only
-// after a state that it depends on has changed.
+// after a state that it depends on has changed, and then through the queue, which draws at once
+// or holds the frame's draws until the frame is read.
 #include <array>
+#include <memory>
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device_states.h"
+#include "platform/d3d9/draw_queue.h"
 #include "platform/d3d9/pipeline.h"
 #include "platform/d3d9/software_hooks.h"
 #include "platform/d3d9/surface.h"
@@ -38,13 +41,15 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
                           D3DPOOL Pool, IDirect3DTexture9** ppTexture,
                           HANDLE* pSharedHandle) override;
 
-    const TSurface& BackBuffer() const { return backBuffer_; }
-    const TSoftwareDrawStats& Stats() const { return stats_; }
+    // Both end the frame: what is held is drawn first.
+    const TSurface& BackBuffer();
+    const TSoftwareDrawStats& Stats();
     // Off: every triangle is drawn through the general per-pixel path (tests compare the two).
-    void SetFastPaths(bool enabled) { fastPaths_ = enabled; }
+    void SetFastPaths(bool enabled) { queue_->SetFastPaths(enabled); }
+    void SetBanding(TSoftwareBanding banding) { queue_->SetBanding(banding); }
 
   private:
-    ~TSoftwareDevice() = default;
+    ~TSoftwareDevice();
     void RebuildPipeline();
 
     ComRef<IDirect3D9> adapter_;
@@ -55,10 +60,11 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
     DWORD fvf_ = 0;
     std::array<ComRef<IDirect3DBaseTexture9>, 16> textures_;
     TPipeline pipeline_;
+    uint64_t pipelineGeneration_ = 0;  // counts the rebuilds
     bool pipelineDirty_ = true;
     bool inScene_ = false;
-    bool fastPaths_ = true;
     TSoftwareDrawStats stats_;
+    std::shared_ptr<TDrawQueue> queue_;  // textures it may read keep a weak reference
 };
 
 }  // namespace soft3d

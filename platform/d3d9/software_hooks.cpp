@@ -74,6 +74,13 @@ bool SetSoftwareFastPaths(IDirect3DDevice9* device, bool enabled) {
     return true;
 }
 
+bool SetSoftwareBanding(IDirect3DDevice9* device, TSoftwareBanding banding) {
+    auto* soft = dynamic_cast<soft3d::TSoftwareDevice*>(device);
+    if (soft == nullptr) return false;
+    soft->SetBanding(banding);
+    return true;
+}
+
 bool SetSoftwareSimd(TSoftwareSimd simd) {
     return soft3d::SetSimdLevel(static_cast<soft3d::TSimdLevel>(simd));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What tests and tools may see of the software Direct3D 9 behind the interfaces: the back buffer
-// of a device, the levels of a texture, the TextureCaps the adapter reports, and a switch that
-// sends every triangle through the general drawing path, and the choice of instruction set of
-// the span routines.
+// of a device, the levels of a texture, the TextureCaps the adapter reports, a switch that sends
+// every triangle through the general drawing path, how frames are drawn (at once or in two bands
+// on two threads), and the choice of instruction set of the span routines.
 #include <cstdint>
 
 #include "platform/d3d9/d3d9.h"
@@ -48,7 +48,8 @@ struct TSoftwareDrawStats {
     uint64_t CopiedPixels = 0;        // 1:1 texel rows copied from the converted texture
     uint64_t TexelBlendPixels = 0;    // 1:1 texel rows through the blend
     uint64_t BlendedSolidPixels = 0;  // solid spans through the blend
-    uint64_t GeneralPixels = 0;       // the general per-pixel path
+    uint64_t ScaledRowPixels = 0;     // rows of unrotated scaled rectangles
+    uint64_t GeneralPixels = 0;       // the span routines, general or specialised to the state
 };
 // False for a device that is not a software one.
 bool GetSoftwareDrawStats(IDirect3DDevice9* device, TSoftwareDrawStats* stats);
@@ -56,6 +57,16 @@ bool GetSoftwareDrawStats(IDirect3DDevice9* device, TSoftwareDrawStats* stats);
 // With enabled false the device draws every triangle through its general per-pixel path instead
 // of the fast paths (same pixels, slower). False for a device that is not a software one.
 bool SetSoftwareFastPaths(IDirect3DDevice9* device, bool enabled);
+
+// How a device draws a frame. Off: each draw at once, on the caller's thread. Auto: the same,
+// except after a frame that shaded many pixels: then the next frame's draws are held until the
+// frame is read (Present, the back buffer or the counts above, a texture lock) and drawn in two
+// bands of rows on two threads. Always: every frame held and drawn in two bands, whatever its size
+// (for tests). The pixels are the same in every mode; a path may be chosen per band, so the counts
+// by path may differ. At start Auto, or what the environment variable MAZE_BANDS names (off,
+// auto, always). False for a device that is not a software one.
+enum class TSoftwareBanding { Off, Auto, Always };
+bool SetSoftwareBanding(IDirect3DDevice9* device, TSoftwareBanding banding);
 
 // The instruction set of the span routines specialised to the render state (all devices, from
 // now on). False, with no change, when the CPU lacks it. At start: the best the CPU has, or the

@@ -27,6 +27,11 @@ UINT TSoftwareTexture::FullChainLength(UINT width, UINT height) {
 HRESULT TSoftwareTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                                    DWORD /*Flags*/) {
     if (pLockedRect == nullptr || Level >= levels_.size()) return D3DERR_INVALIDCALL;
+    // Draws still to be carried out read the texels as they were when they were asked for.
+    std::vector<std::weak_ptr<TPendingTextureReads>> pending;
+    pending.swap(pendingReads_);
+    for (const auto& weak : pending)
+        if (const auto reads = weak.lock()) reads->FinishTextureReads();
     TLevel& level = levels_[Level];
     if (level.Locked) return D3DERR_INVALIDCALL;
     RECT r{0, 0, static_cast<LONG>(level.Width), static_cast<LONG>(level.Height)};
@@ -50,6 +55,16 @@ HRESULT TSoftwareTexture::UnlockRect(UINT Level) {
     return D3D_OK;
 }
 
+void TSoftwareTexture::AddPendingReads(const std::weak_ptr<TPendingTextureReads>& reads) {
+    const auto same = [&reads](const std::weak_ptr<TPendingTextureReads>& held) {
+        return !held.owner_before(reads) && !reads.owner_before(held);
+    };
+    for (const auto& held : pendingReads_)
+        if (same(held)) return;
+    std::erase_if(pendingReads_, [](const auto& held) { return held.expired(); });
+    pendingReads_.push_back(reads);
+}
+
 TTexelView TSoftwareTexture::Level0() const {
     const TLevel& level = levels_[0];
     return TTexelView{level.Texels.data(), static_cast<int32_t>(level.Width),
@@ -59,7 +74,9 @@ TTexelView TSoftwareTexture::Level0() const {
 const uint8_t* TSoftwareTexture::ConvertedLevel0(D3DFORMAT target) {
     const size_t slot = target == D3DFMT_R5G6B5 ? 0 : target == D3DFMT_X1R5G5B5 ? 1 : 2;
     TConverted& c = converted_[slot];
-    if (c.Generation == generation_) return c.Pixels.data();
+    if (c.Generation.load(std::memory_order_acquire) == generation_) return c.Pixels.data();
+    const std::lock_guard<std::mutex> lock(copiesMutex_);
+    if (c.Generation.load(std::memory_order_relaxed) == generation_) return c.Pixels.data();
 
     const TLevel& level = levels_[0];
     const size_t count = level.Texels.size();
@@ -74,12 +91,16 @@ const uint8_t* TSoftwareTexture::ConvertedLevel0(D3DFORMAT target) {
         else
             Store32(out + i * 4, packed);
     }
-    c.Generation = generation_;
+    c.Generation.store(generation_, std::memory_order_release);
     return c.Pixels.data();
 }
 
 const uint16_t* TSoftwareTexture::OpaqueRunsLevel0() {
-    if (opaqueRunsGeneration_ == generation_) return opaqueRuns_.data();
+    if (opaqueRunsGeneration_.load(std::memory_order_acquire) == generation_)
+        return opaqueRuns_.data();
+    const std::lock_guard<std::mutex> lock(copiesMutex_);
+    if (opaqueRunsGeneration_.load(std::memory_order_relaxed) == generation_)
+        return opaqueRuns_.data();
     const TLevel& level = levels_[0];
     opaqueRuns_.resize(level.Texels.size());
     const bool allOpaque = format_ == D3DFMT_X8R8G8B8;
@@ -92,7 +113,7 @@ const uint16_t* TSoftwareTexture::OpaqueRunsLevel0() {
             opaqueRuns_[row + x] = static_cast<uint16_t>(run);
         }
     }
-    opaqueRunsGeneration_ = generation_;
+    opaqueRunsGeneration_.store(generation_, std::memory_order_release);
     return opaqueRuns_.data();
 }
 

@@ -3,7 +3,10 @@
 // unlocked on its own. Level 0 is what is drawn; a copy of it converted to a back-buffer format is
 // kept for the drawing of untinted 1:1 texels and rebuilt after level 0 changes.
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
@@ -18,6 +21,16 @@ struct TTexelView {
     bool OpaqueAlpha = false;  // X8R8G8B8: every texel reads with alpha 255
 };
 
+// Draws held for later that may still read textures (a device's queue): they are carried out
+// before the texels of such a texture can change.
+class TPendingTextureReads {
+  public:
+    virtual void FinishTextureReads() = 0;
+
+  protected:
+    ~TPendingTextureReads() = default;
+};
+
 class TSoftwareTexture final : public TRefCounted<IDirect3DTexture9> {
   public:
     // Levels 0 asks for the whole chain down to 1 x 1. Sizes and formats are checked by the caller.
@@ -29,6 +42,9 @@ class TSoftwareTexture final : public TRefCounted<IDirect3DTexture9> {
     HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                      DWORD Flags) override;
     HRESULT UnlockRect(UINT Level) override;
+
+    // Held draws that may read this texture; LockRect carries them out first.
+    void AddPendingReads(const std::weak_ptr<TPendingTextureReads>& reads);
 
     D3DFORMAT Format() const { return format_; }
     UINT LevelCount() const { return static_cast<UINT>(levels_.size()); }
@@ -42,6 +58,8 @@ class TSoftwareTexture final : public TRefCounted<IDirect3DTexture9> {
     // For every texel of level 0, how many texels from it to the right end of its row have alpha
     // 255 without a break (at most 65535); rebuilt like the converted copies.
     const uint16_t* OpaqueRunsLevel0();
+    // Both may be asked for on two threads at once while the texture stays unlocked: the first
+    // to ask builds the copy, the other waits for it.
 
   private:
     ~TSoftwareTexture() = default;
@@ -53,7 +71,7 @@ class TSoftwareTexture final : public TRefCounted<IDirect3DTexture9> {
         bool Locked = false;
     };
     struct TConverted {
-        uint64_t Generation = 0;  // 0: never converted
+        std::atomic<uint64_t> Generation{0};  // 0: never converted
         std::vector<uint8_t> Pixels;
     };
 
@@ -61,8 +79,10 @@ class TSoftwareTexture final : public TRefCounted<IDirect3DTexture9> {
     std::vector<TLevel> levels_;
     uint64_t generation_ = 1;              // counts the unlocks of level 0
     std::array<TConverted, 3> converted_;  // R5G6B5, X1R5G5B5, X8R8G8B8
-    uint64_t opaqueRunsGeneration_ = 0;
+    std::atomic<uint64_t> opaqueRunsGeneration_{0};
     std::vector<uint16_t> opaqueRuns_;
+    std::mutex copiesMutex_;  // held while a converted copy or the opaque runs are rebuilt
+    std::vector<std::weak_ptr<TPendingTextureReads>> pendingReads_;
 };
 
 }  // namespace soft3d

@@ -1,0 +1,95 @@
+#pragma once
+// The draws and clears of one device, carried out on its back buffer at once, or held until the
+// frame is read (Present, a look at the pixels or the counts, a texture lock) and then drawn in
+// two bands of rows on two threads. Each thread runs every held command in order, clipped to its
+// own rows, so the pixels are those of drawing at once. The band boundary is put where half of the
+// frame's estimated work lies above it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d9/com_ref.h"
+#include "platform/d3d9/pipeline.h"
+#include "platform/d3d9/rasterizer.h"
+#include "platform/d3d9/second_thread.h"
+#include "platform/d3d9/software_hooks.h"
+#include "platform/d3d9/surface.h"
+
+namespace soft3d {
+
+class TDrawQueue final : public TPendingTextureReads,
+                         public std::enable_shared_from_this<TDrawQueue> {
+  public:
+    // target and stats belong to the device and outlive the queue's use of them (Discard).
+    TDrawQueue(TSurface& target, TSoftwareDrawStats& stats);
+
+    // Both carry out what is held first.
+    void SetBanding(TSoftwareBanding banding);
+    void SetFastPaths(bool enabled);
+
+    // count triangles of a fan or a list laid out as p says (DrawTriangles). generation names p:
+    // it changes whenever the pipeline does, so an unchanged one is not copied again.
+    void Draw(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE type, uint32_t count,
+              const uint8_t* vertices);
+    // Fills columns [x0, x1) of rows [y0, y1), a non-empty rectangle inside the target.
+    void Clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, D3DCOLOR color);
+
+    // The end of a frame: carries out what is held, then decides from the work of this frame
+    // whether the next one is held and drawn in bands.
+    void EndFrame();
+    // Carries out what is held.
+    void FinishTextureReads() override { Flush(); }
+    // Drops what is held, never to be drawn (the device is going).
+    void Discard();
+
+  private:
+    struct TCommand {
+        bool IsClear;
+        D3DPRIMITIVETYPE Type;
+        uint32_t Count;          // triangles
+        uint32_t Pipeline;       // index in pipelines_
+        size_t Vertices;         // offset in vertices_
+        int32_t X0, Y0, X1, Y1;  // a clear's rectangle
+        D3DCOLOR Color;
+    };
+    struct THeldPipeline {
+        TPipeline Pipeline;
+        ComRef<TSoftwareTexture> Texture;  // keeps the texture alive until the draws are done
+    };
+
+    void Flush();
+    // Runs drawBand(band, stats) for the whole target, or for the rows above split and below it
+    // on two threads, adding up the counts.
+    template <class DrawBandFn>
+    void InBands(int32_t split, DrawBandFn&& drawBand);
+    void DrawBand(TRowBand band, TSoftwareDrawStats& stats) const;
+    void ClearBand(const TCommand& clear, TRowBand band, TSoftwareDrawStats& stats) const;
+    // A draw too large to hold: drawn at once, in bands when it is large enough.
+    void DrawLarge(const TPipeline& p, D3DPRIMITIVETYPE type, uint32_t count,
+                   const uint8_t* vertices);
+    void ForgetWork();
+    // Adds the estimated work of a primitive spanning x0..x1, y0..y1 (pixels, any values).
+    // perPixel weighs a pixel, perRow the set-up of a row.
+    void AddWork(double x0, double y0, double x1, double y1, int64_t perPixel, int64_t perRow);
+    void AddVertexWork(D3DPRIMITIVETYPE type, uint32_t count, const uint8_t* vertices,
+                       uint32_t stride);
+    // The row that splits the held work in two halves, or 0 when one band should draw it all.
+    int32_t SplitRow() const;
+
+    TSurface& target_;
+    TSoftwareDrawStats& stats_;
+    bool fastPaths_ = true;
+    TSoftwareBanding banding_;
+    bool holding_;  // draws wait for the end of the frame
+    uint64_t workAtFrameStart_ = 0;
+
+    std::vector<TCommand> commands_;
+    std::vector<THeldPipeline> pipelines_;
+    uint64_t heldGeneration_ = 0;
+    std::vector<uint8_t> vertices_;
+    std::vector<int64_t> rowWork_;  // estimated work starting (+) and ending (-) at each row
+    int64_t heldWork_ = 0;
+    TSecondThread second_;
+};
+
+}  // namespace soft3d
