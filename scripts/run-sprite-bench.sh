@@ -27,6 +27,10 @@ echo "== llvmpipe with one draw call per sprite (a change of state before each)"
 SPRITE_GL_DRAWS=per-sprite "$bench" --benchmark_filter='/gl/' --benchmark_repetitions=3 \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
 
+echo "== ours on one thread (every frame drawn at once, MAZE_BANDS=off)"
+MAZE_BANDS=off "$bench" --benchmark_filter='/ours' --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
+
 echo "== ours in SSE2 and in scalar code"
 for simd in sse2 scalar; do
     MAZE_SIMD=$simd "$bench" --benchmark_filter='/ours' --benchmark_repetitions=3 \
@@ -38,7 +42,8 @@ if ! command -v valgrind > /dev/null; then
     exit 0
 fi
 echo "== instructions under callgrind ($frames frames each; W5 with 1000 sprites; llvmpipe"
-echo "   rasterizing on the calling thread, LP_NUM_THREADS=0, as callgrind counts one thread)"
+echo "   rasterizing on the calling thread, LP_NUM_THREADS=0, and ours drawing each frame at"
+echo "   once, MAZE_BANDS=off, as callgrind counts the calling thread)"
 echo "   under valgrind's CPU:"
 valgrind --tool=none "$bench" --isa 2> /dev/null | sed 's/^/   /'
 out=$(mktemp -d)
@@ -50,7 +55,7 @@ for list in W1 W2 W2b W3 W5; do
         file="$out/$list.${renderer/\//.}.out"
         simd=avx2
         [ "${renderer#ours/}" != "$renderer" ] && simd=${renderer#ours/}
-        log=$(MAZE_SIMD=$simd LP_NUM_THREADS=0 valgrind --tool=callgrind \
+        log=$(MAZE_SIMD=$simd MAZE_BANDS=off LP_NUM_THREADS=0 valgrind --tool=callgrind \
             --callgrind-out-file="$file" --collect-atstart=no --toggle-collect=SpriteBenchFrames \
             "$bench" --frames="$frames" --list="$list" --renderer="${renderer%%/*}" 2> /dev/null)
         total=$(awk '/^(summary|totals):/ { print $2; exit }' "$file")

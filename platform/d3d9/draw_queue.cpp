@@ -6,8 +6,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/d3d9/draw_primitives.h"
-
 namespace soft3d {
 
 namespace {
@@ -66,14 +64,9 @@ void TDrawQueue::SetFastPaths(bool enabled) {
     fastPaths_ = enabled;
 }
 
-void TDrawQueue::Draw(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE type,
+void TDrawQueue::Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE type,
                       uint32_t count, const uint8_t* vertices) {
     if (count == 0) return;  // no vertex is read
-    const TRowBand whole{0, target_.Height};
-    if (!holding_) {
-        DrawTriangles(p, target_, whole, fastPaths_, stats_, type, count, vertices);
-        return;
-    }
     const size_t bytes = VertexCount(type, count) * p.Stride;
     if (bytes > kMostHeldBytes / 4) {
         DrawLarge(p, type, count, vertices);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/d3d9/com_ref.h"
+#include "platform/d3d9/draw_primitives.h"
 #include "platform/d3d9/pipeline.h"
 #include "platform/d3d9/rasterizer.h"
 #include "platform/d3d9/second_thread.h"
@@ -27,10 +28,17 @@ class TDrawQueue final : public TPendingTextureReads,
     void SetBanding(TSoftwareBanding banding);
     void SetFastPaths(bool enabled);
 
-    // count triangles of a fan or a list laid out as p says (DrawTriangles). generation names p:
-    // it changes whenever the pipeline does, so an unchanged one is not copied again.
+    // count triangles of a fan or a list laid out as p says (DrawTriangles), drawn at once unless
+    // the frame is held. generation names p: it changes whenever the pipeline does, so an
+    // unchanged one is not copied again.
     void Draw(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE type, uint32_t count,
-              const uint8_t* vertices);
+              const uint8_t* vertices) {
+        if (holding_)
+            Hold(p, generation, type, count, vertices);
+        else
+            DrawTriangles(p, target_, TRowBand{0, target_.Height}, fastPaths_, stats_, type, count,
+                          vertices);
+    }
     // Fills columns [x0, x1) of rows [y0, y1), a non-empty rectangle inside the target.
     void Clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, D3DCOLOR color);
 
@@ -57,6 +65,8 @@ class TDrawQueue final : public TPendingTextureReads,
         ComRef<TSoftwareTexture> Texture;  // keeps the texture alive until the draws are done
     };
 
+    void Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE type, uint32_t count,
+              const uint8_t* vertices);
     void Flush();
     // Runs drawBand(band, stats) for the whole target, or for the rows above split and below it
     // on two threads, adding up the counts.

@@ -76,8 +76,9 @@ struct TPixelRect {
 // The rectangle from (x0, y0) to (x1, y1), x0 < x1 and y0 < y1 in 1/256 pixel, clipped to the
 // columns [0, width) and the rows of band: its left and top edges include the centres on them,
 // right and bottom do not.
-inline TPixelRect RectCoverage(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int32_t width,
-                               TRowBand band) {
+inline __attribute__((always_inline)) TPixelRect RectCoverage(int64_t x0, int64_t y0, int64_t x1,
+                                                              int64_t y1, int32_t width,
+                                                              TRowBand band) {
     const auto clamp = [](int64_t v, int32_t lo, int32_t hi) {
         return static_cast<int32_t>(std::clamp<int64_t>(v, lo, hi));
     };

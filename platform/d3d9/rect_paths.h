@@ -14,8 +14,11 @@ inline bool IsAxisAlignedRect(const TSnapped q[4]) {
            (q[0].X == q[1].X && q[1].Y == q[2].Y && q[2].X == q[3].X && q[3].Y == q[0].Y);
 }
 
-// The covered pixels of the axis-aligned rectangle q in the columns [0, width) of band.
-inline TPixelRect AxisAlignedRectCoverage(const TSnapped q[4], int32_t width, TRowBand band) {
+// The covered pixels of the axis-aligned rectangle q in the columns [0, width) of band. Inlined
+// always: it is a handful of instructions on the path of every tile of the maze.
+inline __attribute__((always_inline)) TPixelRect AxisAlignedRectCoverage(const TSnapped q[4],
+                                                                         int32_t width,
+                                                                         TRowBand band) {
     return RectCoverage(std::min(q[0].X, q[2].X), std::min(q[0].Y, q[2].Y),
                         std::max(q[0].X, q[2].X), std::max(q[0].Y, q[2].Y), width, band);
 }
