@@ -323,7 +323,7 @@ SPAN_INLINE void StoreTarget(uint8_t* p, int32_t count, typename TLanes<N>::U v)
 
 // Shades one group of count (1..N) pixels at out: shade(dst) gives what to store from the target
 // pixels as stored (read only when NeedDst, or for a short group). A short group whose whole
-// group of lanes lies inside the target's buffer is read and written whole, its lanes past
+// group of lanes lies before end (the end of its row) is read and written whole, its lanes past
 // count keeping the pixels they read (the same bytes written back).
 template <int N, int Format, bool NeedDst, class Shade>
 SPAN_INLINE void ShadeGroup(uint8_t* out, int32_t count, const uint8_t* end, Shade&& shade) {
@@ -449,7 +449,9 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
     constexpr int32_t kBytes = Format == kFormat8888 ? 4 : 2;
     uint8_t* out = target.At(x0, y);
     const U constantDiffuse = Splat<U>(job.Diffuse);
-    const uint8_t* end = target.Pixels.data() + target.Pixels.size();
+    // A short group may be read and written whole only within its own row: the rows of another
+    // band may be being drawn on another thread.
+    const uint8_t* end = target.Row(y) + target.Pitch;
     WithAlphaTest(job, [&](auto tested) {
         constexpr bool kTested = decltype(tested)::value;
         for (int32_t x = x0; x < x1; x += N, out += N * kBytes) {
