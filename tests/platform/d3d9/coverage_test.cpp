@@ -273,19 +273,19 @@ TEST_P(OverlapTest, EdgesToVerticesAtAnyFloatDistanceKeepTheTopLeftRule) {
     };
     const float kMax = std::numeric_limits<float>::max();
     const Case cases[] = {
-        {0, 3, 1, 70, 1, 0x1p71f},    {10, 3, 1, 70, -1, 0x1p72f},   {1, 2, 7, 100, 1, 0x1p101f},
-        {6, 2, 7, 100, -1, 0x1p101f}, {20, 1, 1, 126, 1, kMax},      {20, 1, 1, 126, -1, kMax},
-        {10, 3, 1, 126, -1, kMax},    {3, 7, 2, 125, 1, kMax},       {9, 7, 2, 125, -1, kMax},
+        {0, 3, 1, 70, 1, 0x1p71f},    {10, 3, 1, 70, -1, 0x1p72f}, {1, 2, 7, 100, 1, 0x1p101f},
+        {6, 2, 7, 100, -1, 0x1p101f}, {20, 1, 1, 126, 1, kMax},    {20, 1, 1, 126, -1, kMax},
+        {10, 3, 1, 126, -1, kMax},    {3, 7, 2, 125, 1, kMax},     {9, 7, 2, 125, -1, kMax},
         {6, 2, 7, 125, -1, kMax},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "diagonal along " << c.p << "," << c.q << " to "
-                                        << c.dir << " x 2^" << c.k << " from " << c.m);
+        SCOPED_TRACE(testing::Message() << "diagonal along " << c.p << "," << c.q << " to " << c.dir
+                                        << " x 2^" << c.k << " from " << c.m);
         const std::pair<float, float> near{c.m * c.p, c.m * c.q};
         const std::pair<float, float> far{c.dir * std::ldexp(c.p, c.k),
                                           c.dir * std::ldexp(c.q, c.k)};
-        const std::vector<std::pair<float, float>> first = {near, {c.dir * c.side, near.second},
-                                                            far};
+        const std::vector<std::pair<float, float>> first = {
+            near, {c.dir * c.side, near.second}, far};
         const std::vector<std::pair<float, float>> second = {near, far, {near.first, far.second}};
         // The expectation comes from the same triangles scaled down about the near corner: their
         // sides through it lie on the same lines, and their far sides stay off the target too.
@@ -293,7 +293,8 @@ TEST_P(OverlapTest, EdgesToVerticesAtAnyFloatDistanceKeepTheTopLeftRule) {
         const std::pair<float, float> nearFar{near.first + scale * c.p, near.second + scale * c.q};
         const std::vector<TSubPixelPoint> t1 =
             Snapped({near, {near.first + scale, near.second}, nearFar});
-        const std::vector<TSubPixelPoint> t2 = Snapped({near, nearFar, {near.first, nearFar.second}});
+        const std::vector<TSubPixelPoint> t2 =
+            Snapped({near, nearFar, {near.first, nearFar.second}});
         int onDiagonal = 0;
         for (int32_t y = 0; y < 48; ++y)
             for (int32_t x = 0; x < 64; ++x)
@@ -326,10 +327,10 @@ TEST_P(CoverageTest, CoordinatesBeyondTheExactRangeStillDraw) {
     // Triangles around the whole target with corners far beyond +-2^21 pixels, up to the largest
     // float, cover every pixel.
     const float kMax = std::numeric_limits<float>::max();
-    for (const auto& tri : {std::vector<std::pair<float, float>>{{-1e9f, -1e9f}, {3e9f, -1e9f},
-                                                                 {-1e9f, 3e9f}},
-                            {{-1e20f, -1e20f}, {3e20f, -1e20f}, {-1e20f, 3e20f}},
-                            {{-kMax, -kMax}, {kMax, -kMax}, {0, kMax}}}) {
+    for (const auto& tri :
+         {std::vector<std::pair<float, float>>{{-1e9f, -1e9f}, {3e9f, -1e9f}, {-1e9f, 3e9f}},
+          {{-1e20f, -1e20f}, {3e20f, -1e20f}, {-1e20f, 3e20f}},
+          {{-kMax, -kMax}, {kMax, -kMax}, {0, kMax}}}) {
         SCOPED_TRACE(testing::Message() << "corner " << tri[0].first);
         d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
         ASSERT_EQ(d.FillFan(Polygon(tri)), D3D_OK);
