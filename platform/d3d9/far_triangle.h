@@ -5,6 +5,7 @@
 // the sign of the edge function, so no division rounds and no clipped vertex moves an edge. The
 // rule is that of RasterizeConvex: a centre exactly on an edge counts for left edges and for top
 // edges only.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -85,9 +86,25 @@ class TFarEdge {
 template <class Emit>
 void RasterizeFarTriangle(const TFarPoint* v, int32_t width, int32_t yBegin, int32_t yEnd,
                           Emit&& emit) {
-    if (width <= 0 || yBegin >= yEnd) return;
-    detail::TFarEdge edges[3] = {{v[0], v[1], yBegin}, {v[1], v[2], yBegin}, {v[2], v[0], yBegin}};
-    for (int32_t y = yBegin; y < yEnd; ++y) {
+    // Only the rows from the top-most y down to, not including, the bottom-most y can be covered.
+    const TFarInt top = std::min({v[0].Y, v[1].Y, v[2].Y});
+    const TFarInt bottom = std::max({v[0].Y, v[1].Y, v[2].Y});
+    const auto firstRowFrom = [&](const TFarInt& limit) {  // the first row y with 256 y >= limit
+        int32_t lo = yBegin, hi = yEnd;
+        while (lo < hi) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            if (TFarInt(int64_t{mid} * kSubPixels) >= limit)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    const int32_t firstRow = firstRowFrom(top), endRow = firstRowFrom(bottom);
+    if (width <= 0 || firstRow >= endRow) return;
+    detail::TFarEdge edges[3] = {
+        {v[0], v[1], firstRow}, {v[1], v[2], firstRow}, {v[2], v[0], firstRow}};
+    for (int32_t y = firstRow; y < endRow; ++y) {
         int32_t x0 = 0, x1 = width;
         for (const detail::TFarEdge& e : edges)
             if (x0 < x1) e.Narrow(&x0, &x1);

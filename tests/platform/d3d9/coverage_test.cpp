@@ -2,12 +2,13 @@
 // coordinates far off the target, and culling.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
 
 #include "d3d_test_device.h"
-#include "platform/d3d9/wide_integer.h"
+#include "platform/d3d9/far_triangle.h"
 
 namespace {
 
@@ -422,6 +423,38 @@ TEST(FarCoverageIntegerTest, SumsProductsAndOrderAreExactAtAnyFloatMagnitude) {
     for (size_t i = 0; i + 1 < std::size(ordered); ++i) {
         EXPECT_LT(ordered[i], ordered[i + 1]) << i;
         EXPECT_EQ(ordered[i].Sign(), i < 3 ? -1 : i == 3 ? 0 : 1) << i;
+    }
+}
+
+TEST(FarCoverageRowsTest, BandsOfRowsJoinToTheWholeTarget) {
+    // Rows drawn in bands, as screen bands on separate threads are, give the spans of the whole.
+    using soft3d::SnapFarCoordinate;
+    using soft3d::TFarPoint;
+    const auto point = [](float x, float y) {
+        return TFarPoint{SnapFarCoordinate(x), SnapFarCoordinate(y)};
+    };
+    const float kMax = std::numeric_limits<float>::max();
+    const TFarPoint triangles[][3] = {
+        {point(30, 10), point(0x1p72f, 10), point(0x1p71f * 3, 0x1p71f)},
+        {point(-kMax, -kMax), point(kMax, -kMax), point(0, kMax)},
+        {point(12.5f, 40.25f), point(-0x1p100f, -0x1p98f), point(0x1p90f, -0x1p99f)},
+    };
+    using TSpans = std::vector<std::array<int32_t, 3>>;
+    for (const auto& tri : triangles) {
+        TSpans whole, banded;
+        soft3d::RasterizeFarTriangle(tri, 64, 0, 48, [&](int32_t y, int32_t x0, int32_t x1) {
+            whole.push_back({y, x0, x1});
+        });
+        const int32_t bands[] = {0, 1, 17, 17, 30, 48};
+        for (size_t i = 0; i + 1 < std::size(bands); ++i)
+            soft3d::RasterizeFarTriangle(tri, 64, bands[i], bands[i + 1],
+                                         [&](int32_t y, int32_t x0, int32_t x1) {
+                                             EXPECT_GE(y, bands[i]);
+                                             EXPECT_LT(y, bands[i + 1]);
+                                             banded.push_back({y, x0, x1});
+                                         });
+        EXPECT_FALSE(whole.empty());
+        EXPECT_EQ(banded, whole);
     }
 }
 
