@@ -52,8 +52,8 @@ class TFarEdge {
             if (atColumn0_.Sign() < 0) *x1 = *x0;
             return;
         }
-        // G falls to the right of a right edge (dy > 0) and grows to the right of a left edge:
-        // the first column where the centre's side differs from column *x0's.
+        // G grows to the right of a left edge (dy < 0) and falls to the right of a right edge:
+        // searched is the first column inside a left edge, or the first outside a right edge.
         int32_t lo = *x0, hi = *x1;
         const bool leftEdge = slope_ < 0;
         while (lo < hi) {
