@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/d3d9/far_triangle.h"
 #include "platform/d3d9/pixel_format.h"
 #include "platform/d3d9/pixel_shading.h"
 #include "platform/d3d9/primitive_shading.h"
@@ -246,39 +247,35 @@ class TDrawer {
     }
 
     // A triangle with a vertex beyond kExactRange. Within kWideRange its edges are evaluated in
-    // 128-bit integers, so coverage and the top-left rule stay exact at any distance; a triangle
-    // reaching farther is first clipped in double precision to a square just inside kWideRange.
-    // Its attributes keep the planes of the whole triangle.
+    // 128-bit integers; a triangle reaching farther is rasterized on 320-bit integers, so coverage
+    // and the top-left rule stay exact at any float coordinate. Its attributes keep the planes of
+    // the whole triangle.
     void GuardedTriangle(const TVertex& a, const TVertex& b, const TVertex& c, uint32_t flatColor) {
         for (const TVertex* v : {&a, &b, &c})
             if (!std::isfinite(v->X) || !std::isfinite(v->Y)) return;
-        TClipPoint poly[kMaxPolygon] = {{a.X, a.Y}, {b.X, b.Y}, {c.X, c.Y}};
-        int n = 3;
         if (!InWideRange(a) || !InWideRange(b) || !InWideRange(c)) {
-            constexpr double kLimit = kWideRange - 1.0;
-            TClipPoint next[kMaxPolygon];
-            n = ClipPolygon(poly, n, next, false, 1.0, kLimit);
-            n = ClipPolygon(next, n, poly, false, -1.0, kLimit);
-            n = ClipPolygon(poly, n, next, true, 1.0, kLimit);
-            n = ClipPolygon(next, n, poly, true, -1.0, kLimit);
+            TFarPoint corners[3];
+            const TVertex* given[3] = {&a, &b, &c};
+            for (int i = 0; i < 3; ++i)
+                corners[i] = {SnapFarCoordinate(given[i]->X), SnapFarCoordinate(given[i]->Y)};
+            const int turn = FarDoubledArea(corners[0], corners[1], corners[2]).Sign();
+            if (turn == 0 || Culled(turn > 0)) return;
+            if (turn < 0) std::swap(corners[1], corners[2]);
+            TPrimitiveShading sh;
+            Setup(sh, a, b, c, flatColor);
+            Shade(sh, [&](auto&& emit) {
+                RasterizeFarTriangle(corners, target_.Width, band_.Begin, band_.End, emit);
+            });
+            return;
         }
-        TSnapped pts[kMaxPolygon];
-        int count = 0;
-        for (int i = 0; i < n; ++i) {
-            const TSnapped s{SnapWideCoordinate(poly[i].X), SnapWideCoordinate(poly[i].Y)};
-            if (count == 0 || !(s == pts[count - 1])) pts[count++] = s;
-        }
-        while (count > 1 && pts[count - 1] == pts[0]) --count;
-        if (count < 3) return;
-        TWideInt area = 0;
-        for (int i = 1; i + 1 < count; ++i) area += WideDoubledArea(pts[0], pts[i], pts[i + 1]);
+        TSnapped pts[3] = {SnapWide(a), SnapWide(b), SnapWide(c)};
+        const TWideInt area = WideDoubledArea(pts[0], pts[1], pts[2]);
         if (area == 0 || Culled(area > 0)) return;
-        if (area < 0) std::reverse(pts, pts + count);
+        if (area < 0) std::swap(pts[1], pts[2]);
         TPrimitiveShading sh;
         Setup(sh, a, b, c, flatColor);
-        Shade(sh, [&](auto&& emit) {
-            RasterizeConvex<TWideInt>(pts, count, target_.Width, band_, emit);
-        });
+        Shade(sh,
+              [&](auto&& emit) { RasterizeConvex<TWideInt>(pts, 3, target_.Width, band_, emit); });
     }
 
     // The fan of two triangles drawn as one convex quadrilateral, which covers the same pixels

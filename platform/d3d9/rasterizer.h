@@ -3,8 +3,8 @@
 // lies inside; a centre exactly on an edge counts for left edges and for top edges (an edge is
 // "top" when it is horizontal with the polygon below it). Vertices are snapped to 1/256 pixel and
 // edges are evaluated exactly: in 64-bit integers for vertices up to kExactRange pixels from the
-// origin, in 128-bit integers up to kWideRange. Coverage is clipped to the target before any row
-// is stepped.
+// origin, in 128-bit integers up to kWideRange, and beyond it, at any float coordinate, in 320-bit
+// integers (far_triangle.h). Coverage is clipped to the target before any row is stepped.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,7 +15,8 @@ inline constexpr int kSubPixelBits = 8;
 inline constexpr int64_t kSubPixels = 1 << kSubPixelBits;
 // Vertices within +-2^21 pixels keep edge products below 2^62.
 inline constexpr double kExactRange = 2097152.0;
-// Vertices within +-2^52 pixels keep them below 2^123, exact in 128 bits.
+// Vertices within +-2^52 pixels keep them below 2^123, exact in 128 bits. Triangles reaching
+// farther go to RasterizeFarTriangle.
 inline constexpr double kWideRange = 4503599627370496.0;
 __extension__ typedef __int128 TWideInt;
 inline constexpr int kMaxPolygon = 8;

@@ -46,11 +46,14 @@ struct TFramePair {
     TTestDevice AtOnce, Banded;
 };
 
-// Now and then a draw reaches beyond the exact range of the rasterizer or has differing RHWs.
+// Now and then a draw reaches beyond the exact range of the rasterizer, or beyond 2^52 pixels, or
+// has differing RHWs.
 void Stretch(TRandomScene& r, TDraw& d) {
-    if (r.Chance(6))
+    if (r.Chance(6)) {
+        const float scale = r.Chance(50) ? 4096.0f : 1e20f;
         for (auto& v : d.Vertices)
-            if (r.Chance(40)) v.X = v.X * 4096.0f + 3e6f;
+            if (r.Chance(40)) v.X = v.X * scale + 3e6f;
+    }
     if (r.Chance(8))
         for (auto& v : d.Vertices) v.RHW = static_cast<float>(r.Int(1, 64)) / 16.0f;
 }

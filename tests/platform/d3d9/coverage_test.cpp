@@ -2,11 +2,13 @@
 // coordinates far off the target, and culling.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
 
 #include "d3d_test_device.h"
+#include "platform/d3d9/far_triangle.h"
 
 namespace {
 
@@ -259,13 +261,83 @@ TEST_P(OverlapTest, EdgesToVerticesMillionsOfPixelsAwayKeepTheTopLeftRule) {
     }
 }
 
+TEST_P(OverlapTest, EdgesToVerticesAtAnyFloatDistanceKeepTheTopLeftRule) {
+    // The quadrant at a near corner split by a diagonal to a corner 2^70 to 2^126 pixels away
+    // (the far end near the largest float), along a line through pixel centres: the near corner
+    // is m (p, q), the far one dir 2^k (p, q). The other two corners lie on the horizontal and the
+    // vertical line through the near corner, dir x side and the far corner's y away.
+    struct Case {
+        float m, p, q;
+        int k;
+        float dir;   // +1: the quadrant right of and below the near corner; -1: left and above
+        float side;  // how far the horizontal side reaches
+    };
+    const float kMax = std::numeric_limits<float>::max();
+    const Case cases[] = {
+        {0, 3, 1, 70, 1, 0x1p71f},    {10, 3, 1, 70, -1, 0x1p72f}, {1, 2, 7, 100, 1, 0x1p101f},
+        {6, 2, 7, 100, -1, 0x1p101f}, {20, 1, 1, 126, 1, kMax},    {20, 1, 1, 126, -1, kMax},
+        {10, 3, 1, 126, -1, kMax},    {3, 7, 2, 125, 1, kMax},     {9, 7, 2, 125, -1, kMax},
+        {6, 2, 7, 125, -1, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "diagonal along " << c.p << "," << c.q << " to " << c.dir
+                                        << " x 2^" << c.k << " from " << c.m);
+        const std::pair<float, float> near{c.m * c.p, c.m * c.q};
+        const std::pair<float, float> far{c.dir * std::ldexp(c.p, c.k),
+                                          c.dir * std::ldexp(c.q, c.k)};
+        const std::vector<std::pair<float, float>> first = {
+            near, {c.dir * c.side, near.second}, far};
+        const std::vector<std::pair<float, float>> second = {near, far, {near.first, far.second}};
+        // The expectation comes from the same triangles scaled down about the near corner: their
+        // sides through it lie on the same lines, and their far sides stay off the target too.
+        const float scale = 4096 * c.dir;
+        const std::pair<float, float> nearFar{near.first + scale * c.p, near.second + scale * c.q};
+        const std::vector<TSubPixelPoint> t1 =
+            Snapped({near, {near.first + scale, near.second}, nearFar});
+        const std::vector<TSubPixelPoint> t2 =
+            Snapped({near, nearFar, {near.first, nearFar.second}});
+        int onDiagonal = 0;
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 64; ++x)
+                onDiagonal += c.q * (x - near.first) == c.p * (y - near.second) &&
+                              CentreCovered(t1, x, y) + CentreCovered(t2, x, y) > 0;
+        ASSERT_GT(onDiagonal, 5);
+
+        for (const auto* tri : {&first, &second}) {
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+            ASSERT_EQ(d.FillFan(Polygon(*tri, kOne)), D3D_OK);
+            ExpectEachPixelOnce(tri == &first ? t1 : t2);
+        }
+        // The fan of both covers the quadrant: its top and left sides keep their centres.
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+        ASSERT_EQ(d.FillFan(Polygon({near, first[1], far, second[2]}, kOne)), D3D_OK);
+        const TSoftwareBackBuffer bb = d.BackBuffer();
+        for (int32_t y = 0; y < bb.Height; ++y)
+            for (int32_t x = 0; x < bb.Width; ++x) {
+                const uint32_t n = CentreCovered(t1, x, y) + CentreCovered(t2, x, y);
+                ASSERT_LE(n, 1u) << "a centre inside both triangles: " << x << "," << y;
+                const bool quadrant = c.dir > 0 ? x >= near.first && y >= near.second
+                                                : x < near.first && y < near.second;
+                ASSERT_EQ(n, quadrant ? 1u : 0u) << "pixel " << x << "," << y;
+                ASSERT_EQ(bb.Raw(x, y) & 0xFF, n) << "pixel " << x << "," << y;
+            }
+    }
+}
+
 TEST_P(CoverageTest, CoordinatesBeyondTheExactRangeStillDraw) {
-    // Far beyond +-2^21 pixels the triangle is clipped before snapping; on the target it still
-    // covers every pixel when it covers the whole target.
-    d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
-    ASSERT_EQ(d.FillFan(Polygon({{-1e9f, -1e9f}, {3e9f, -1e9f}, {-1e9f, 3e9f}})), D3D_OK);
-    for (int32_t y = 0; y < 48; ++y)
-        for (int32_t x = 0; x < 64; ++x) ASSERT_EQ(d.Argb(x, y), kWhite) << x << "," << y;
+    // Triangles around the whole target with corners far beyond +-2^21 pixels, up to the largest
+    // float, cover every pixel.
+    const float kMax = std::numeric_limits<float>::max();
+    for (const auto& tri :
+         {std::vector<std::pair<float, float>>{{-1e9f, -1e9f}, {3e9f, -1e9f}, {-1e9f, 3e9f}},
+          {{-1e20f, -1e20f}, {3e20f, -1e20f}, {-1e20f, 3e20f}},
+          {{-kMax, -kMax}, {kMax, -kMax}, {0, kMax}}}) {
+        SCOPED_TRACE(testing::Message() << "corner " << tri[0].first);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+        ASSERT_EQ(d.FillFan(Polygon(tri)), D3D_OK);
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 64; ++x) ASSERT_EQ(d.Argb(x, y), kWhite) << x << "," << y;
+    }
 
     // A triangle with one vertex 10^12 pixels away whose near side crosses the target.
     d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
@@ -313,6 +385,77 @@ TEST(SoftwareDefaultStatesTest, CounterClockwiseTrianglesAreCulledByDefault) {
     EXPECT_EQ(d.Argb(5, 5), kBlack);
     EXPECT_EQ(d.FillFan(Polygon({{2, 2}, {20, 2}, {2, 20}})), D3D_OK);
     EXPECT_EQ(d.Argb(5, 5), kWhite);
+}
+
+TEST(FarCoverageIntegerTest, SumsProductsAndOrderAreExactAtAnyFloatMagnitude) {
+    using soft3d::TFarInt;
+    const auto big = [](double mantissa, int exponent) {
+        return TFarInt::FromIntegral(std::ldexp(mantissa, exponent));
+    };
+    // Against 128-bit arithmetic where that holds the result.
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 200; ++i) {
+        const int64_t a = static_cast<int64_t>(rng()) >> (i % 40);
+        const int64_t b = static_cast<int64_t>(rng()) >> (i % 23);
+        __extension__ typedef __int128 TWide;
+        const TWide product = TWide{a} * b;
+        const auto fromWide = [&](TWide v) {
+            return TFarInt(static_cast<int64_t>(v >> 64)) * big(1, 64) +
+                   (TFarInt(static_cast<int64_t>(static_cast<uint64_t>(v) >> 1)) * TFarInt(2) +
+                    TFarInt(static_cast<int64_t>(v & 1)));
+        };
+        ASSERT_EQ(TFarInt(a) * TFarInt(b), fromWide(product)) << a << " x " << b;
+        ASSERT_EQ(TFarInt(a) - TFarInt(b), fromWide(TWide{a} - b)) << a << " - " << b;
+        ASSERT_EQ(TFarInt(a) <=> TFarInt(b), a <=> b) << a << " <=> " << b;
+        ASSERT_EQ(TFarInt::FromIntegral(static_cast<double>(a >> 11)), TFarInt(a >> 11));
+    }
+    // Beyond it: products of snapped float coordinates, carries across every limb, signs.
+    EXPECT_EQ(big(3, 130) * big(5, 120), big(15, 250));
+    EXPECT_EQ(big(-3, 130) * big(5, 120), big(-15, 250));
+    EXPECT_EQ(big(-3, 130) * big(-5, 120), big(15, 250));
+    EXPECT_EQ(big(1, 255) - TFarInt(1) + TFarInt(1), big(1, 255));
+    EXPECT_EQ((big(1, 137) - TFarInt(1)) * (big(1, 137) + TFarInt(1)), big(1, 274) - TFarInt(1));
+    const float kMax = std::numeric_limits<float>::max();  // 0xFFFFFF x 2^104
+    EXPECT_EQ(TFarInt::FromIntegral(static_cast<double>(kMax) * 256),
+              TFarInt(0xFFFFFF) * big(1, 112));
+    const TFarInt ordered[] = {big(-1, 255), big(-3, 130), TFarInt(-1), TFarInt(),
+                               TFarInt(1),   big(1, 64),   big(1, 200), big(3, 200)};
+    for (size_t i = 0; i + 1 < std::size(ordered); ++i) {
+        EXPECT_LT(ordered[i], ordered[i + 1]) << i;
+        EXPECT_EQ(ordered[i].Sign(), i < 3 ? -1 : i == 3 ? 0 : 1) << i;
+    }
+}
+
+TEST(FarCoverageRowsTest, BandsOfRowsJoinToTheWholeTarget) {
+    // Rows drawn in bands, as screen bands on separate threads are, give the spans of the whole.
+    using soft3d::SnapFarCoordinate;
+    using soft3d::TFarPoint;
+    const auto point = [](float x, float y) {
+        return TFarPoint{SnapFarCoordinate(x), SnapFarCoordinate(y)};
+    };
+    const float kMax = std::numeric_limits<float>::max();
+    const TFarPoint triangles[][3] = {
+        {point(30, 10), point(0x1p72f, 10), point(0x1p71f * 3, 0x1p71f)},
+        {point(-kMax, -kMax), point(kMax, -kMax), point(0, kMax)},
+        {point(12.5f, 40.25f), point(-0x1p100f, -0x1p98f), point(0x1p90f, -0x1p99f)},
+    };
+    using TSpans = std::vector<std::array<int32_t, 3>>;
+    for (const auto& tri : triangles) {
+        TSpans whole, banded;
+        soft3d::RasterizeFarTriangle(tri, 64, 0, 48, [&](int32_t y, int32_t x0, int32_t x1) {
+            whole.push_back({y, x0, x1});
+        });
+        const int32_t bands[] = {0, 1, 17, 17, 30, 48};
+        for (size_t i = 0; i + 1 < std::size(bands); ++i)
+            soft3d::RasterizeFarTriangle(tri, 64, bands[i], bands[i + 1],
+                                         [&](int32_t y, int32_t x0, int32_t x1) {
+                                             EXPECT_GE(y, bands[i]);
+                                             EXPECT_LT(y, bands[i + 1]);
+                                             banded.push_back({y, x0, x1});
+                                         });
+        EXPECT_FALSE(whole.empty());
+        EXPECT_EQ(banded, whole);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Software, CoverageTest, testing::Bool(),
