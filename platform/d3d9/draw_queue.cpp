@@ -108,7 +108,7 @@ void TDrawQueue::Clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, D3DCOLOR 
     c.X1 = x1;
     c.Y1 = y1;
     c.Color = color;
-    if (!holding_) {
+    if (!kCanHold || !holding_) {
         ClearBand(c, TRowBand{0, target_.Height}, stats_);
         return;
     }
@@ -134,7 +134,7 @@ void TDrawQueue::Discard() {
 }
 
 void TDrawQueue::Flush() {
-    if (commands_.empty()) return;
+    if (!kCanHold || commands_.empty()) return;
     const int32_t split = SplitRow();
     try {
         InBands(split, [this](TRowBand band, TSoftwareDrawStats& stats) { DrawBand(band, stats); });

@@ -33,7 +33,7 @@ class TDrawQueue final : public TPendingTextureReads,
     // unchanged one is not copied again.
     void Draw(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE type, uint32_t count,
               const uint8_t* vertices) {
-        if (holding_)
+        if (kCanHold && holding_)
             Hold(p, generation, type, count, vertices);
         else
             DrawTriangles(p, target_, TRowBand{0, target_.Height}, fastPaths_, stats_, type, count,
@@ -90,6 +90,9 @@ class TDrawQueue final : public TPendingTextureReads,
     TSoftwareDrawStats& stats_;
     bool fastPaths_ = true;
     TSoftwareBanding banding_;
+    // Without threads (the web build) nothing is held: every call is drawn at once, and the
+    // holding and banding code is left out of the program.
+    static constexpr bool kCanHold = SOFT3D_THREADS != 0;
     bool holding_;  // draws wait for the end of the frame
     uint64_t workAtFrameStart_ = 0;
 

@@ -64,7 +64,8 @@ bool SetSoftwareFastPaths(IDirect3DDevice9* device, bool enabled);
 // bands of rows on two threads. Always: every frame held and drawn in two bands, whatever its size
 // (for tests). The pixels are the same in every mode; a path may be chosen per band, so the counts
 // by path may differ. At start Auto, or what the environment variable MAZE_BANDS names (off,
-// auto, always). False for a device that is not a software one.
+// auto, always). A build without threads (the web build) draws every frame at once in any mode.
+// False for a device that is not a software one.
 enum class TSoftwareBanding { Off, Auto, Always };
 bool SetSoftwareBanding(IDirect3DDevice9* device, TSoftwareBanding banding);
 
