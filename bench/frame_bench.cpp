@@ -45,7 +45,7 @@ void BM_D3DFrame(benchmark::State& state) {
     const TSoftwareDrawStats after = frame.Device().Stats();
     const double frames = static_cast<double>(state.iterations());
     state.counters["drawn_px"] =
-        static_cast<double>(DrawnPixels(after) - DrawnPixels(before)) / frames;
+        static_cast<double>(after.DrawnPixels() - before.DrawnPixels()) / frames;
     state.counters["general_px"] =
         static_cast<double>(after.GeneralPixels - before.GeneralPixels) / frames;
 }
@@ -178,7 +178,7 @@ int Check() {
             "(%llu filled, %llu copied, %llu general) after a %llu-pixel clear; "
             "the store floor has %zu spans of %llu pixels\n",
             static_cast<long long>(player), kPlayerY, scene.Sprites, scene.Polygons,
-            static_cast<unsigned long long>(DrawnPixels(after) - DrawnPixels(before)),
+            static_cast<unsigned long long>(after.DrawnPixels() - before.DrawnPixels()),
             static_cast<unsigned long long>(after.FilledPixels - before.FilledPixels),
             static_cast<unsigned long long>(after.CopiedPixels - before.CopiedPixels),
             static_cast<unsigned long long>(after.GeneralPixels - before.GeneralPixels),

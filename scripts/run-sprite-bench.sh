@@ -8,6 +8,8 @@ frames=${SPRITE_FRAMES:-3}
 bench="$build/bench/sprites_bench"
 cmake --build "$build" --target sprites_bench
 [ -x "$bench" ] || { echo "no $bench: configure with -DMAZE_BENCH=ON" >&2; exit 1; }
+# Each timing: the median of 3 repetitions.
+medians=(--benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_min_time=0.2)
 
 echo "== sprites drawn by ours and the peers: covered pixels, agreement of the images"
 "$bench" --check
@@ -16,25 +18,20 @@ echo "== instruction sets"
 "$bench" --isa
 
 echo "== timings (3 repetitions interleaved at random, medians; llvmpipe on its default threads)"
-"$bench" --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true \
-    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
+"$bench" "${medians[@]}" --benchmark_enable_random_interleaving=true
 
 echo "== llvmpipe on one thread"
-LP_NUM_THREADS=1 "$bench" --benchmark_filter='/gl/' --benchmark_repetitions=3 \
-    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
+LP_NUM_THREADS=1 "$bench" --benchmark_filter='/gl/' "${medians[@]}"
 
 echo "== llvmpipe with one draw call per sprite (a change of state before each)"
-SPRITE_GL_DRAWS=per-sprite "$bench" --benchmark_filter='/gl/' --benchmark_repetitions=3 \
-    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
+SPRITE_GL_DRAWS=per-sprite "$bench" --benchmark_filter='/gl/' "${medians[@]}"
 
 echo "== ours on one thread (every frame drawn at once, MAZE_BANDS=off)"
-MAZE_BANDS=off "$bench" --benchmark_filter='/ours' --benchmark_repetitions=3 \
-    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
+MAZE_BANDS=off "$bench" --benchmark_filter='/ours' "${medians[@]}"
 
 echo "== ours in SSE2 and in scalar code"
 for simd in sse2 scalar; do
-    MAZE_SIMD=$simd "$bench" --benchmark_filter='/ours' --benchmark_repetitions=3 \
-        --benchmark_report_aggregates_only=true --benchmark_min_time=0.2
+    MAZE_SIMD=$simd "$bench" --benchmark_filter='/ours' "${medians[@]}"
 done
 
 if ! command -v valgrind > /dev/null; then

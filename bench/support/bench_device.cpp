@@ -95,8 +95,3 @@ PTextureInfo TBenchDevice::MakeTexture(int32_t width, int32_t height, const uint
     textures_.push_back(t);
     return t;
 }
-
-uint64_t DrawnPixels(const TSoftwareDrawStats& s) {
-    return s.FilledPixels + s.CopiedPixels + s.TexelBlendPixels + s.BlendedSolidPixels +
-           s.ScaledRowPixels + s.GeneralPixels;
-}

@@ -33,6 +33,3 @@ class TBenchDevice {
     IDirect3DDevice9* d3d_ = nullptr;  // owned by device_
     std::vector<PTextureInfo> textures_;
 };
-
-// Pixels any path of the software device drew (the clear not included).
-uint64_t DrawnPixels(const TSoftwareDrawStats& s);

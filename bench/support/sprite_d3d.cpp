@@ -28,7 +28,7 @@ class TD3DSprites final : public TSpriteRenderer {
         const TSoftwareBackBuffer b = device_.BackBuffer();
         return {b.Pixels, b.Pitch};
     }
-    uint64_t DrawnPixels() const override { return ::DrawnPixels(device_.Stats()); }
+    uint64_t DrawnPixels() const override { return device_.Stats().DrawnPixels(); }
 
   private:
     TBenchDevice device_;

@@ -29,16 +29,6 @@ TSoftwareBanding StartBanding() {
     return TSoftwareBanding::Auto;
 }
 
-void AddStats(TSoftwareDrawStats& to, const TSoftwareDrawStats& s) {
-    to.ClearedPixels += s.ClearedPixels;
-    to.FilledPixels += s.FilledPixels;
-    to.CopiedPixels += s.CopiedPixels;
-    to.TexelBlendPixels += s.TexelBlendPixels;
-    to.BlendedSolidPixels += s.BlendedSolidPixels;
-    to.ScaledRowPixels += s.ScaledRowPixels;
-    to.GeneralPixels += s.GeneralPixels;
-}
-
 size_t VertexCount(D3DPRIMITIVETYPE type, uint32_t count) {
     return type == D3DPT_TRIANGLEFAN ? size_t{count} + 2 : size_t{count} * 3;
 }
@@ -159,7 +149,7 @@ void TDrawQueue::InBands(int32_t split, DrawBandFn&& drawBand) {
         [&] {
             drawBand(TRowBand{0, split}, stats_);
         });
-    AddStats(stats_, lower);
+    stats_ += lower;
 }
 
 void TDrawQueue::DrawBand(TRowBand band, TSoftwareDrawStats& stats) const {

@@ -214,9 +214,9 @@ inline bool NarrowRowsToColumns(const TSnapped* v, int n, int32_t width, int64_t
 // Calls emit(y, x0, x1) for every row y of band, top to bottom, in which the convex polygon
 // v[0..n) covers the columns [x0, x1) (clipped to [0, width), never empty). Each edge starts at
 // the band's first row exactly as it would have been stepped there, so a band finds the rows of
-// the whole target. The polygon must run
-// clockwise on the screen, n <= kMaxPolygon, with no two neighbouring vertices equal, and within
-// kExactRange (TInt int64_t) or kWideRange (TInt TWideInt).
+// the whole target. The polygon must run clockwise on the screen, n <= kMaxPolygon, with no two
+// neighbouring vertices equal, and within kExactRange (TInt int64_t) or kWideRange (TInt
+// TWideInt).
 //
 // On any row of a convex polygon the binding edges are the one left edge and the one right edge
 // that span the row (the other edges' lines lie outside it there), so the rows are walked down the

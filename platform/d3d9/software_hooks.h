@@ -50,6 +50,22 @@ struct TSoftwareDrawStats {
     uint64_t BlendedSolidPixels = 0;  // solid spans through the blend
     uint64_t ScaledRowPixels = 0;     // rows of unrotated scaled rectangles
     uint64_t GeneralPixels = 0;       // the span routines, general or specialised to the state
+
+    // The pixels drawn by any path (Clear aside).
+    uint64_t DrawnPixels() const {
+        return FilledPixels + CopiedPixels + TexelBlendPixels + BlendedSolidPixels +
+               ScaledRowPixels + GeneralPixels;
+    }
+    TSoftwareDrawStats& operator+=(const TSoftwareDrawStats& s) {
+        ClearedPixels += s.ClearedPixels;
+        FilledPixels += s.FilledPixels;
+        CopiedPixels += s.CopiedPixels;
+        TexelBlendPixels += s.TexelBlendPixels;
+        BlendedSolidPixels += s.BlendedSolidPixels;
+        ScaledRowPixels += s.ScaledRowPixels;
+        GeneralPixels += s.GeneralPixels;
+        return *this;
+    }
 };
 // False for a device that is not a software one.
 bool GetSoftwareDrawStats(IDirect3DDevice9* device, TSoftwareDrawStats* stats);

@@ -71,18 +71,28 @@ TTexelView TSoftwareTexture::Level0() const {
                       static_cast<int32_t>(level.Height), format_ == D3DFMT_X8R8G8B8};
 }
 
+template <class Build>
+void TSoftwareTexture::BuildOnce(std::atomic<uint64_t>& builtFrom, Build&& build) {
+    if (builtFrom.load(std::memory_order_acquire) == generation_) return;
+    const std::lock_guard<std::mutex> lock(copiesMutex_);
+    if (builtFrom.load(std::memory_order_relaxed) == generation_) return;
+    build();
+    builtFrom.store(generation_, std::memory_order_release);
+}
+
 const uint8_t* TSoftwareTexture::ConvertedLevel0(D3DFORMAT target) {
     const size_t slot = target == D3DFMT_R5G6B5 ? 0 : target == D3DFMT_X1R5G5B5 ? 1 : 2;
     TConverted& c = converted_[slot];
-    if (c.Generation.load(std::memory_order_acquire) == generation_) return c.Pixels.data();
-    const std::lock_guard<std::mutex> lock(copiesMutex_);
-    if (c.Generation.load(std::memory_order_relaxed) == generation_) return c.Pixels.data();
+    BuildOnce(c.Generation, [&] { ConvertLevel0(target, c.Pixels); });
+    return c.Pixels.data();
+}
 
+void TSoftwareTexture::ConvertLevel0(D3DFORMAT target, std::vector<uint8_t>& pixels) const {
     const TLevel& level = levels_[0];
     const size_t count = level.Texels.size();
     const size_t bytes = static_cast<size_t>(TargetBytesPerPixel(target));
-    c.Pixels.resize(count * bytes);
-    uint8_t* out = c.Pixels.data();
+    pixels.resize(count * bytes);
+    uint8_t* out = pixels.data();
     const uint32_t alpha = format_ == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0;
     for (size_t i = 0; i < count; ++i) {
         const uint32_t packed = PackTarget(target, level.Texels[i] | alpha);
@@ -91,16 +101,14 @@ const uint8_t* TSoftwareTexture::ConvertedLevel0(D3DFORMAT target) {
         else
             Store32(out + i * 4, packed);
     }
-    c.Generation.store(generation_, std::memory_order_release);
-    return c.Pixels.data();
 }
 
 const uint16_t* TSoftwareTexture::OpaqueRunsLevel0() {
-    if (opaqueRunsGeneration_.load(std::memory_order_acquire) == generation_)
-        return opaqueRuns_.data();
-    const std::lock_guard<std::mutex> lock(copiesMutex_);
-    if (opaqueRunsGeneration_.load(std::memory_order_relaxed) == generation_)
-        return opaqueRuns_.data();
+    BuildOnce(opaqueRunsGeneration_, [this] { FindOpaqueRunsLevel0(); });
+    return opaqueRuns_.data();
+}
+
+void TSoftwareTexture::FindOpaqueRunsLevel0() {
     const TLevel& level = levels_[0];
     opaqueRuns_.resize(level.Texels.size());
     const bool allOpaque = format_ == D3DFMT_X8R8G8B8;
@@ -113,8 +121,6 @@ const uint16_t* TSoftwareTexture::OpaqueRunsLevel0() {
             opaqueRuns_[row + x] = static_cast<uint16_t>(run);
         }
     }
-    opaqueRunsGeneration_.store(generation_, std::memory_order_release);
-    return opaqueRuns_.data();
 }
 
 }  // namespace soft3d

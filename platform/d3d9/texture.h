@@ -63,6 +63,12 @@ class TSoftwareTexture final : public TRefCounted<IDirect3DTexture9> {
 
   private:
     ~TSoftwareTexture() = default;
+    // Runs build() unless builtFrom already names the current level 0; of two threads asking at
+    // once, one builds and the other waits for it. builtFrom is set when the build is done.
+    template <class Build>
+    void BuildOnce(std::atomic<uint64_t>& builtFrom, Build&& build);
+    void ConvertLevel0(D3DFORMAT target, std::vector<uint8_t>& pixels) const;
+    void FindOpaqueRunsLevel0();
 
     struct TLevel {
         UINT Width = 0;

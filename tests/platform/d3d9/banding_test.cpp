@@ -21,11 +21,6 @@ void WriteTexels(IDirect3DTexture9* tex, const TTexture& t) {
     ASSERT_EQ(tex->UnlockRect(0), D3D_OK);
 }
 
-uint64_t VisitedPixels(const TSoftwareDrawStats& s) {
-    return s.FilledPixels + s.CopiedPixels + s.TexelBlendPixels + s.BlendedSolidPixels +
-           s.ScaledRowPixels + s.GeneralPixels;
-}
-
 // The same frames sent to a device drawing at once and to one holding every frame for two bands.
 struct TFramePair {
     TFramePair(D3DFORMAT format, UINT width, UINT height)
@@ -133,7 +128,7 @@ TEST(SoftwareBandingTest, RandomFramesInBandsGiveTheBytesOfDrawingAtOnce) {
         TSoftwareDrawStats a, b;
         ASSERT_TRUE(GetSoftwareDrawStats(pair.AtOnce.Get(), &a));
         ASSERT_TRUE(GetSoftwareDrawStats(pair.Banded.Get(), &b));
-        EXPECT_EQ(VisitedPixels(a), VisitedPixels(b)) << "seed " << seed;
+        EXPECT_EQ(a.DrawnPixels(), b.DrawnPixels()) << "seed " << seed;
         EXPECT_EQ(a.ClearedPixels, b.ClearedPixels) << "seed " << seed;
     }
 }
