@@ -33,10 +33,10 @@ inline int64_t ToPlaneFixed(double v) {
     constexpr double kScale = 4294967296.0;
     constexpr double kLimit = 4611686018427387904.0;  // 2^62
     const double scaled = v * kScale;
+    if (std::fabs(scaled) < kLimit) [[likely]]  // one test on the path of every plane
+        return static_cast<int64_t>(std::llrint(scaled));
     if (!(scaled == scaled)) return 0;
-    if (scaled >= kLimit) return int64_t{1} << 62;
-    if (scaled <= -kLimit) return -(int64_t{1} << 62);
-    return static_cast<int64_t>(std::llrint(scaled));
+    return scaled > 0 ? int64_t{1} << 62 : -(int64_t{1} << 62);
 }
 
 // The positions of a triangle's three vertices in pixels, from which its planes are made.

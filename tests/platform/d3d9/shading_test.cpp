@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "d3d_test_device.h"
+#include "platform/d3d9/attribute_plane.h"
 
 namespace {
 
@@ -575,6 +577,35 @@ TEST(SoftwareTargetTest, SixteenBitReadsRepeatTheTopBits) {
             EXPECT_EQ(d.Raw(0, 0), RoundDiv(r8 * 31, 255) << 11 | RoundDiv(g8 * 63, 255) << 5);
         }
     }
+}
+
+// Plane values are held in 32.32 fixed point: rounded to nearest (halves to even), saturated at
+// +-2^62 so that far-off planes cannot overflow, and NaN (a degenerate triangle) gives 0.
+TEST(SoftwarePlaneTest, FixedPointRoundsSaturatesAndDropsNan) {
+    constexpr double kUnit = 1.0 / 4294967296.0;  // 2^-32, one step of the fixed point
+    constexpr int64_t kTop = int64_t{1} << 62;
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double In;
+        int64_t Out;
+    } cases[] = {
+        {0.0, 0},
+        {1.0, int64_t{1} << 32},
+        {-2.5, -(int64_t{5} << 31)},
+        {2.5 * kUnit, 2},  // half to even
+        {3.5 * kUnit, 4},
+        {-2.5 * kUnit, -2},
+        {0x1.fffffffffffffp+29, 0x3ffffffffffffe00},  // the largest value below the limit
+        {-0x1.fffffffffffffp+29, -0x3ffffffffffffe00},
+        {0x1p30, kTop},  // exactly 2^62 once scaled
+        {-0x1p30, -kTop},
+        {1e300, kTop},
+        {-1e300, -kTop},
+        {inf, kTop},
+        {-inf, -kTop},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(soft3d::ToPlaneFixed(c.In), c.Out) << c.In;
 }
 
 }  // namespace
