@@ -10,10 +10,12 @@ namespace soft3d {
 
 inline constexpr int kPlaneFractionBits = 32;
 
+// Default-constructed, a plane is left unset (it is made by MakePlane, or zeroed with {}, before
+// it is read): a primitive's planes are made for every draw, and only the ones it reads.
 struct TPlane {
-    int64_t C = 0;   // value at pixel (0, 0)
-    int64_t Dx = 0;  // change per pixel to the right
-    int64_t Dy = 0;  // change per pixel down
+    int64_t C;   // value at pixel (0, 0)
+    int64_t Dx;  // change per pixel to the right
+    int64_t Dy;  // change per pixel down
 
     // Computed modulo 2^64: values far outside the texture or colour range wrap instead of
     // overflowing; only values that matter stay exact.

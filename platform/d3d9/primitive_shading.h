@@ -19,11 +19,11 @@ struct TPrimitiveShading {
     bool Sampled = false;   // a texture is bound and read; otherwise the texel is opaque white
     bool Bilinear = false;  // the filter for this primitive (minifying or magnifying)
     TTexelView Texels;
-    TPlane S, T;  // texel coordinates, texel i centred on i
+    TPlane S, T;  // texel coordinates, texel i centred on i; set only when Sampled
 
     bool ConstantDiffuse = true;
     uint32_t Diffuse = 0xFFFFFFFFu;  // when constant
-    TPlane Channel[4];               // A, R, G, B in 8-bit units otherwise
+    TPlane Channel[4];               // A, R, G, B in 8-bit units otherwise; set only then
 
     bool Perspective = false;
     // With Perspective: RHW, then S, T and the four channels each times RHW. Left unset otherwise.

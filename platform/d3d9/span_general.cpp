@@ -5,10 +5,14 @@ namespace soft3d {
 void ShadeSpanGeneral(const TPrimitiveShading& sh, TSurface& target, int32_t y, int32_t x0,
                       int32_t x1) {
     const TPipeline& p = *sh.Pipeline;
-    int64_t s = sh.S.At(x0, y);
-    int64_t t = sh.T.At(x0, y);
-    int64_t channel[4];
-    for (int i = 0; i < 4; ++i) channel[i] = sh.Channel[i].At(x0, y);
+    // Only the planes the primitive has are read.
+    int64_t s = 0, t = 0, channel[4] = {};
+    if (sh.Sampled) {
+        s = sh.S.At(x0, y);
+        t = sh.T.At(x0, y);
+    }
+    if (!sh.ConstantDiffuse)
+        for (int i = 0; i < 4; ++i) channel[i] = sh.Channel[i].At(x0, y);
 
     uint8_t* out = target.At(x0, y);
     for (int32_t x = x0; x < x1; ++x, out += target.BytesPerPixel) {

@@ -14,7 +14,7 @@ namespace soft3d {
 // u >> 24 (32 bits) and u mod 2^24, so 32-bit lanes step it exactly. For a texel axis the top
 // bits give the texel index and the next 8 the bilinear weight.
 struct TSpanTrack {
-    TPlane Plane;
+    TPlane Plane{};
     int64_t Offset = 0;
     // WRAP axes keep u in [0, Period), Period = size x 2^32: u >> 24 stays in [0, 256 x size), so
     // texel indices need no division. 0 for values that are not wrapped.
