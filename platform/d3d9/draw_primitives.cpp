@@ -286,11 +286,22 @@ class TDrawer {
             if (!InExactRange(v[i])) return false;
         const TSnapped q[4] = {Snap(v[0]), Snap(v[1]), Snap(v[2]), Snap(v[3])};
         if (OutsideBand(q, 4)) return true;
-        const int64_t turns[4] = {DoubledArea(q[3], q[0], q[1]), DoubledArea(q[0], q[1], q[2]),
-                                  DoubledArea(q[1], q[2], q[3]), DoubledArea(q[2], q[3], q[0])};
-        const bool clockwise = turns[1] > 0;
-        for (int64_t turn : turns)
-            if (turn == 0 || (turn > 0) != clockwise) return false;
+        const bool rect = IsAxisAlignedRect(q);
+        bool clockwise;
+        if (rect) {
+            // A rectangle turns the same way at every corner: the way its first two sides do.
+            const bool firstAlongX = q[0].Y == q[1].Y;
+            const int64_t w = firstAlongX ? q[1].X - q[0].X : q[2].X - q[1].X;
+            const int64_t h = firstAlongX ? q[2].Y - q[1].Y : q[1].Y - q[0].Y;
+            if (w == 0 || h == 0) return false;
+            clockwise = ((w > 0) == (h > 0)) == firstAlongX;
+        } else {
+            const int64_t turns[4] = {DoubledArea(q[3], q[0], q[1]), DoubledArea(q[0], q[1], q[2]),
+                                      DoubledArea(q[1], q[2], q[3]), DoubledArea(q[2], q[3], q[0])};
+            clockwise = turns[1] > 0;
+            for (int64_t turn : turns)
+                if (turn == 0 || (turn > 0) != clockwise) return false;
+        }
         if (Culled(clockwise)) return true;
 
         TPrimitiveShading sh, second;
@@ -298,7 +309,7 @@ class TDrawer {
         Setup(second, v[0], v[2], v[3], v[2].Color);
         if (sh.Perspective || second.Perspective || !sh.SamePlanes(second)) return false;
 
-        if (IsAxisAlignedRect(q)) {
+        if (rect) {
             const TPixelRect r = AxisAlignedRectCoverage(q, target_.Width, band_);
             if (r.Empty() || DrawTexelRect(sh, r, target_, stats_) ||
                 DrawScaledRows(sh, target_, r, stats_)) {
@@ -320,7 +331,7 @@ class TDrawer {
             top = std::min(top, pts[i].Y);
             bottom = std::max(bottom, pts[i].Y);
         }
-        return CeilDiv(bottom, kSubPixels) <= band_.Begin || CeilDiv(top, kSubPixels) >= band_.End;
+        return CeilPixel(bottom) <= band_.Begin || CeilPixel(top) >= band_.End;
     }
 
     uint8_t* Pixel(int32_t x, int32_t y) const {

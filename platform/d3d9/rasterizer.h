@@ -45,12 +45,15 @@ TInt FloorDiv(TInt n, TInt d) {  // d > 0
     const TInt q = n / d;
     return (n % d != 0 && n < 0) ? q - 1 : q;
 }
-inline int64_t FloorDiv(int64_t n, int64_t d) {
-    return FloorDiv<int64_t>(n, d);
+
+// floor(n / 256) and ceil(n / 256) by arithmetic shifts: the pixel rows or columns about a
+// position n in 1/256 pixel (|n| < 2^62).
+inline int64_t FloorPixel(int64_t n) {
+    return n >> kSubPixelBits;
 }
-inline int64_t CeilDiv(int64_t n, int64_t d) {
-    return -FloorDiv(-n, d);
-}  // d > 0
+inline int64_t CeilPixel(int64_t n) {
+    return -(-n >> kSubPixelBits);
+}
 
 // Twice the signed area of triangle abc, in 1/256-pixel units squared: positive when a, b, c run
 // clockwise on the screen (y grows downwards).
@@ -83,10 +86,8 @@ inline __attribute__((always_inline)) TPixelRect RectCoverage(int64_t x0, int64_
     const auto clamp = [](int64_t v, int32_t lo, int32_t hi) {
         return static_cast<int32_t>(std::clamp<int64_t>(v, lo, hi));
     };
-    return TPixelRect{clamp(CeilDiv(x0, kSubPixels), 0, width),
-                      clamp(CeilDiv(y0, kSubPixels), band.Begin, band.End),
-                      clamp(CeilDiv(x1, kSubPixels), 0, width),
-                      clamp(CeilDiv(y1, kSubPixels), band.Begin, band.End)};
+    return TPixelRect{clamp(CeilPixel(x0), 0, width), clamp(CeilPixel(y0), band.Begin, band.End),
+                      clamp(CeilPixel(x1), 0, width), clamp(CeilPixel(y1), band.Begin, band.End)};
 }
 
 // A polygon vertex in double precision, for clipping.
@@ -231,8 +232,8 @@ void RasterizeConvex(const TSnapped* v, int n, int32_t width, TRowBand band, Emi
         if (v[i].Y < v[top].Y) top = i;
         if (v[i].Y > v[bottom].Y) bottom = i;
     }
-    int64_t yFirst = std::max<int64_t>(band.Begin, CeilDiv(v[top].Y, kSubPixels));
-    int64_t yLast = std::min<int64_t>(band.End - 1, CeilDiv(v[bottom].Y, kSubPixels) - 1);
+    int64_t yFirst = std::max<int64_t>(band.Begin, CeilPixel(v[top].Y));
+    int64_t yLast = std::min<int64_t>(band.End - 1, CeilPixel(v[bottom].Y) - 1);
     if (yFirst > yLast) return;
     if (!detail::NarrowRowsToColumns(v, n, width, &yFirst, &yLast)) return;
 
@@ -267,7 +268,7 @@ void RasterizeConvex(const TSnapped* v, int n, int32_t width, TRowBand band, Emi
         }
         // Rows down to where the first of the two edges ends.
         const int64_t segmentEnd =
-            std::min(yLast, FloorDiv(std::min(v[leftNext].Y, v[rightNext].Y), kSubPixels));
+            std::min(yLast, FloorPixel(std::min(v[leftNext].Y, v[rightNext].Y)));
         for (; y <= segmentEnd; ++y) {
             const int64_t x0 = static_cast<int64_t>(std::max<TInt>(0, left.Bound));
             const int64_t x1 = static_cast<int64_t>(std::min<TInt>(maxColumn, right.Bound));

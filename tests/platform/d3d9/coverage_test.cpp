@@ -359,9 +359,20 @@ TEST_P(CoverageTest, CoordinatesBeyondTheExactRangeStillDraw) {
 }
 
 TEST_P(CoverageTest, CullModes) {
-    // (2,2) (20,2) (2,20) runs clockwise on the screen; the reverse runs counter-clockwise.
-    const auto cw = Polygon({{2, 2}, {20, 2}, {2, 20}});
-    const auto ccw = Polygon({{2, 2}, {2, 20}, {20, 2}});
+    // (2,2) (20,2) (2,20) runs clockwise on the screen; the reverse runs counter-clockwise. So
+    // does the square (2,2) (20,2) (20,20) (2,20) from any of its corners, and its reverse.
+    std::vector<std::vector<TXyzrhwColor>> cw = {Polygon({{2, 2}, {20, 2}, {2, 20}})};
+    std::vector<std::vector<TXyzrhwColor>> ccw = {Polygon({{2, 2}, {2, 20}, {20, 2}})};
+    const std::array<std::pair<float, float>, 4> square = {{{2, 2}, {20, 2}, {20, 20}, {2, 20}}};
+    for (int first = 0; first < 4; ++first) {
+        std::vector<std::pair<float, float>> forward, backward;
+        for (int i = 0; i < 4; ++i) {
+            forward.push_back(square[(first + i) % 4]);
+            backward.push_back(square[(first + 4 - i) % 4]);
+        }
+        cw.push_back(Polygon(forward));
+        ccw.push_back(Polygon(backward));
+    }
     struct Case {
         DWORD mode;
         bool cwDrawn, ccwDrawn;
@@ -370,10 +381,16 @@ TEST_P(CoverageTest, CullModes) {
                           Case{D3DCULL_CCW, true, false}}) {
         SCOPED_TRACE(testing::Message() << "cull mode " << c.mode);
         d->SetRenderState(D3DRS_CULLMODE, c.mode);
-        for (const auto& [tri, drawn] : {std::pair{cw, c.cwDrawn}, std::pair{ccw, c.ccwDrawn}}) {
-            d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
-            EXPECT_EQ(d.FillFan(tri), D3D_OK);
-            EXPECT_EQ(d.Argb(5, 5), drawn ? kWhite : kBlack);
+        for (const bool clockwise : {true, false}) {
+            const auto& shapes = clockwise ? cw : ccw;
+            const bool drawn = clockwise ? c.cwDrawn : c.ccwDrawn;
+            for (size_t i = 0; i < shapes.size(); ++i) {
+                SCOPED_TRACE(testing::Message()
+                             << (clockwise ? "clockwise" : "counter-clockwise") << " shape " << i);
+                d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+                EXPECT_EQ(d.FillFan(shapes[i]), D3D_OK);
+                EXPECT_EQ(d.Argb(5, 5), drawn ? kWhite : kBlack);
+            }
         }
     }
 }
