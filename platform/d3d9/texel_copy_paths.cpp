@@ -58,10 +58,16 @@ void CopyTexelRect(const TPipeline& p, const TTexelView& tex, TSurface& target, 
     size_t first = static_cast<size_t>(m + r.Y0) * texPitch + static_cast<size_t>(k + r.X0);
     uint8_t* out = target.At(r.X0, r.Y0);
     const size_t rowBytes = count * bpp;
+    if (!masked) {  // the tiles of the maze: nothing but rows to copy
+        const uint8_t* in = converted + first * bpp;
+        for (int32_t y = r.Y0; y < r.Y1; ++y, in += texPitch * bpp, out += pitch)
+            CopyRow(out, in, rowBytes);
+        return;
+    }
     for (int32_t y = r.Y0; y < r.Y1; ++y, first += texPitch, out += pitch) {
         const uint8_t* in = converted + first * bpp;
         // A row of opaque texels passes the test whole or fails it whole.
-        if (!masked || (opaqueRuns[first] >= count && p.AlphaPasses[255])) {
+        if (opaqueRuns[first] >= count && p.AlphaPasses[255]) {
             CopyRow(out, in, rowBytes);
             continue;
         }
