@@ -286,22 +286,16 @@ class TDrawer {
             if (!InExactRange(v[i])) return false;
         const TSnapped q[4] = {Snap(v[0]), Snap(v[1]), Snap(v[2]), Snap(v[3])};
         if (OutsideBand(q, 4)) return true;
+        // Every corner must turn the same way; a rectangle's all do as its first one.
         const bool rect = IsAxisAlignedRect(q);
-        bool clockwise;
-        if (rect) {
-            // A rectangle turns the same way at every corner: the way its first two sides do.
-            const bool firstAlongX = q[0].Y == q[1].Y;
-            const int64_t w = firstAlongX ? q[1].X - q[0].X : q[2].X - q[1].X;
-            const int64_t h = firstAlongX ? q[2].Y - q[1].Y : q[1].Y - q[0].Y;
-            if (w == 0 || h == 0) return false;
-            clockwise = ((w > 0) == (h > 0)) == firstAlongX;
-        } else {
-            const int64_t turns[4] = {DoubledArea(q[3], q[0], q[1]), DoubledArea(q[0], q[1], q[2]),
-                                      DoubledArea(q[1], q[2], q[3]), DoubledArea(q[2], q[3], q[0])};
-            clockwise = turns[1] > 0;
-            for (int64_t turn : turns)
-                if (turn == 0 || (turn > 0) != clockwise) return false;
-        }
+        const int64_t turn = DoubledArea(q[0], q[1], q[2]);
+        if (turn == 0) return false;
+        const bool clockwise = turn > 0;
+        if (!rect)
+            for (const int64_t other :
+                 {DoubledArea(q[1], q[2], q[3]), DoubledArea(q[2], q[3], q[0]),
+                  DoubledArea(q[3], q[0], q[1])})
+                if (other == 0 || (other > 0) != clockwise) return false;
         if (Culled(clockwise)) return true;
 
         TPrimitiveShading sh, second;

@@ -58,9 +58,10 @@ void CopyTexelRect(const TPipeline& p, const TTexelView& tex, TSurface& target, 
     size_t first = static_cast<size_t>(m + r.Y0) * texPitch + static_cast<size_t>(k + r.X0);
     uint8_t* out = target.At(r.X0, r.Y0);
     const size_t rowBytes = count * bpp;
-    if (!masked) {  // the tiles of the maze: nothing but rows to copy
+    if (!masked) {  // no texel can fail the test: nothing but rows to copy
         const uint8_t* in = converted + first * bpp;
-        for (int32_t y = r.Y0; y < r.Y1; ++y, in += texPitch * bpp, out += pitch)
+        const size_t inPitch = texPitch * bpp;
+        for (int32_t y = r.Y0; y < r.Y1; ++y, in += inPitch, out += pitch)
             CopyRow(out, in, rowBytes);
         return;
     }
