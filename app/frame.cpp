@@ -2,12 +2,16 @@
 
 #include <array>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "app/maze_layout.h"
 #include "app/shadow.h"
 #include "gfx/texture_loader.h"
+#include "platform/forms/application.h"
 #include "platform/numbers/wrapping.h"
 #include "platform/windows/key_state.h"
+#include "util/files.h"
 
 int32_t PlayerX = PlayerStartX;
 int32_t PlayerY = PlayerStartY;
@@ -21,6 +25,25 @@ namespace {
 // Filled by CalcShadow for each wall cell in turn, then with the player's rectangle.
 std::array<TFloatPoint, 4> Quad;
 
+// Why the set-up found no tile sheet, said once after the first frame is on the screen; empty
+// when there is nothing to say.
+std::string SheetTrouble;
+
+// The loader gives nil for a sheet that is missing or that the device cannot take; the frame goes
+// on without tiles, and the user learns which of the two it was.
+std::string WhyNoSheet() {
+    const std::string folder = GetCurrentDir();
+    const std::string where = folder.empty() ? "the current folder" : "the folder " + folder;
+    if (!FileExists(TilesFileName)) {
+        return std::string(TilesFileName) + ": the tile sheet was not found in " + where +
+               "; start the game from the folder that holds tiles.bmp (make run starts it in "
+               "assets/). The maze runs on without floor and walls.";
+    }
+    return std::string(TilesFileName) + " in " + where +
+           ": the graphics device could not make a texture of the tile sheet. The maze runs on "
+           "without floor and walls.";
+}
+
 bool KeyHeld(int32_t vKey) {
     return (static_cast<uint16_t>(GetAsyncKeyState(vKey)) & 0xFF00u) != 0;
 }
@@ -32,6 +55,7 @@ void SetUp() {
         TilesTex = nullptr;
     }
     TilesTex = LoadTexture(*Device, TilesFileName);
+    if (TilesTex == nullptr) SheetTrouble = WhyNoSheet();
     Map = new TTileMap(MapRows);
     FirstFrame = false;
 }
@@ -124,6 +148,7 @@ void RenderFrame() {
     if (FirstFrame) SetUp();
     DrawScene();
     MovePlayer();
+    if (!SheetTrouble.empty()) Application->ShowError(std::exchange(SheetTrouble, {}));
 }
 
 bool CanStand(int32_t X, int32_t Y) {
@@ -144,6 +169,7 @@ void ResetScene() {
     delete Map;
     Map = nullptr;
     FirstFrame = true;
+    SheetTrouble.clear();
     PlayerX = PlayerStartX;
     PlayerY = PlayerStartY;
 }

@@ -27,7 +27,9 @@ extern bool FirstFrame;        // true until the first tick's set-up has finishe
 extern PTextureInfo TilesTex;  // the tile sheet; nil when it could not be loaded
 extern TGfxDevice* Device;     // set once by the main form when it is shown
 
-// One tick: set-up (first tick only), the frame, then movement.
+// One tick: set-up (first tick only), the frame, then movement. When the set-up got no tile sheet
+// (missing, or no texture made of it), the first tick ends by saying so once through the
+// application's error report: which file, in which folder, and where to start the game from.
 void RenderFrame();
 
 // True when the player's 18 x 18 collision box centred on (X, Y) lies on floor cells only.

@@ -116,7 +116,10 @@ TCapEdge CapEdge(int32_t x, int32_t y, int32_t bits, bool rounded) {
 }
 
 // Opaque inside the rim, fading to 1 at the outline; 0 outside it only (the rounded corners).
-uint8_t CapAlpha(double inside) {
+// A cap with a wall above it lies over that wall's base, the same wall: opaque throughout, so
+// the joint shows no seam.
+uint8_t CapAlpha(double inside, int32_t bits) {
+    if (bits & WallAbove) return 255;
     if (inside <= 0) return 0;
     if (inside >= RimWidth) return 255;
     return static_cast<uint8_t>(std::clamp(std::lround(255 * inside / RimWidth), 1L, 254L));
@@ -133,7 +136,7 @@ TRgba CapPixel(int32_t x, int32_t y, int32_t bits) {
     const bool down = bits & WallBelow;
     const bool left = bits & WallLeft;
     const TCapEdge edge = CapEdge(x, y, bits, false);
-    const uint8_t alpha = CapAlpha(CapEdge(x, y, bits, true).Inside);
+    const uint8_t alpha = CapAlpha(CapEdge(x, y, bits, true).Inside, bits);
     const auto with = [alpha](TRgb c) { return TRgba{c.R, c.G, c.B, alpha}; };
     if (edge.Inside < 1) return with(Outline);
     if (!down && y == Last) return with(Outline);

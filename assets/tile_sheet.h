@@ -7,9 +7,11 @@
 //   row 1, tiles 0-15: the base layer, drawn in the wall's own cell: the brick face of a wall with
 //                      no wall below; under a wall below it is covered, and continues the cap.
 //   row 1, tiles 16, 17: unused; copies of the floor.
-// Alpha: the open sides of a cap have a soft rim, from alpha 1 at the outline to opaque four
-// pixels in; its rounded back corners are transparent (alpha 0) outside the rounding. Everything
-// else is opaque: the floor, the faces, and the bases under a wall below.
+// Alpha: the open sides of a cap over the floor (no wall above) have a soft rim, from alpha 1 at
+// the outline to opaque four pixels in; its rounded back corners are transparent (alpha 0)
+// outside the rounding. Everything else is opaque: a cap with a wall above it (it lies over that
+// wall's base, so a rim there would show the wall through itself), the floor, the faces, and the
+// bases under a wall below.
 #include <cstdint>
 
 #include "assets/bmp_file.h"

@@ -1,6 +1,8 @@
 #include "util/files.h"
 
+#include <filesystem>
 #include <ios>
+#include <system_error>
 
 #include "platform/windows/file_api.h"
 
@@ -10,4 +12,10 @@ bool FileExists(const std::string& Name) {
     if (h == INVALID_HANDLE_VALUE) return false;
     if (!CloseHandle(h)) throw std::ios_base::failure(Name + ": closing the file failed");
     return true;
+}
+
+std::string GetCurrentDir() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string() : folder.string();
 }

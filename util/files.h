@@ -7,3 +7,7 @@
 // this process may not read gives false. Throws std::ios_base::failure when closing the file
 // fails.
 bool FileExists(const std::string& Name);
+
+// The process's current folder, the one relative names start from; empty when it cannot be
+// found (removed, or not readable).
+std::string GetCurrentDir();

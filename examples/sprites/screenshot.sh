@@ -8,16 +8,19 @@ show=${1:-$root/build/examples/sprites/sprites}
 [ -x "$show" ] || { echo "no $show: build the target sprites first" >&2; exit 1; }
 mkdir -p "$root/docs"
 
-export SHOW="$show" OUT="$root/docs/sprites.png"
+export SHOW="$show" OUT="$root/docs/sprites.png" SCRIPTS="$root/scripts"
 XVFB_SCREEN=800x600x24 "$root/tests/window/with_xvfb.sh" bash -c '
     set -euo pipefail
+    source "$SCRIPTS/end_started.sh"
+    pid=
+    trap "end_started \"\$pid\"" EXIT
     "$SHOW" --sprites 400 --frames 600 >/dev/null &
     pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
     window=$(timeout 10 xdotool search --sync --onlyvisible --name "^Sprites" | head -n1)
+    [ -n "$window" ] || { echo "screenshot.sh: the show opened no window within 10 s" >&2; exit 1; }
     sleep 2
     import -window "$window" "$OUT"
     wait "$pid"
-    trap - EXIT
+    pid=
 '
 echo "wrote $OUT"

@@ -17,7 +17,7 @@ namespace {
 const TFormSettings SpriteFormSettings{
     .Caption = "Sprites", .Left = 0, .Top = 0, .Width = ShowWidth, .Height = ShowHeight};
 constexpr TArgb Background = 0xFF304060;
-constexpr int32_t PaceWindow = 25;  // ticks: a quarter of a second at full rate
+constexpr int32_t PaceWindow = 50;  // ticks: half a second at full rate
 constexpr uint32_t FieldSeed = 2024;
 
 double SecondsSince(std::chrono::steady_clock::time_point Start) {
@@ -127,6 +127,7 @@ void TSpriteForm::FormKeyUp(TObject* /*Sender*/, uint16_t& Key, TShiftState /*Sh
             break;
         case 'A':
             fixedCount_ = false;
+            pace_.Search();
             UpdateCaption();
             break;
         default:
@@ -156,8 +157,8 @@ void TSpriteForm::DrawFrame() {
     device_->Present();
 }
 
-void TSpriteForm::FollowPace() {
-    if (!pace_.Tick(SecondsSince(start_))) return;
+void TSpriteForm::FollowPace(double TickStart, double Busy) {
+    if (!pace_.Tick(TickStart, Busy)) return;
     if (pace_.KeptPace()) kept_ = std::max(kept_, field_.Count());
     if (!fixedCount_)
         field_.Resize(std::min(pace_.Adjust(field_.Count()), static_cast<size_t>(MaxSprites)));
@@ -166,9 +167,10 @@ void TSpriteForm::FollowPace() {
 
 void TSpriteForm::Timer1Timer(TObject* /*Sender*/) {
     if (device_ == nullptr || sheet_ == nullptr) return;
+    const double tickStart = SecondsSince(start_);
     DrawFrame();
     field_.Step();
     ++ticks_;
-    FollowPace();
+    FollowPace(tickStart, SecondsSince(start_) - tickStart);
     if (Options.Frames > 0 && ticks_ >= Options.Frames) Close();
 }

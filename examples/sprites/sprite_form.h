@@ -49,7 +49,9 @@ class TSpriteForm : public TForm {
   private:
     void Fail(const std::string& What);
     void DrawFrame();
-    void FollowPace();
+    // After each tick: TickStart is when it began (seconds since the show started), Busy how long
+    // its drawing and motion took.
+    void FollowPace(double TickStart, double Busy);
     void SetCount(size_t Count);
     void UpdateCaption();
 

@@ -54,6 +54,9 @@ class TApplication : public TComponent {
     // over the main form's window when that is on the display, and the loop waits until the box
     // is closed (the timers then go on; the ticks missed meanwhile fold into one).
     void HandleException(TObject* Sender);
+    // Reports a failure the program goes on after, in its own words: the line "Error: <Message>"
+    // on the error stream, and the message box as for an error that escapes a handler.
+    void ShowError(const std::string& Message) { report_.Report(Message, "Error"); }
     // Where the report goes (standard error unless a test says otherwise).
     void SetErrorOutput(std::ostream& Out) { report_.SetOutput(Out); }
     TErrorReport& ErrorReport() { return report_; }

@@ -16,10 +16,11 @@ class TErrorReport {
   public:
     explicit TErrorReport(std::ostream& Out) : out_(&Out) {}
 
-    // Writes "Exception: <Message>" unless Message is the one reported last, which is counted.
-    // A message not shown before then goes to the screen.
-    void Report(const std::string& Message);
-    // Writes "Exception: <Message> (repeated N times)" for repeats not written yet. Runs by itself
+    // Writes "<Kind>: <Message>" unless Message is the one reported last, which is counted. A
+    // message not shown before then goes to the screen. An error that escapes a handler is an
+    // "Exception"; a failure the program goes on after, said in its own words, an "Error".
+    void Report(const std::string& Message, const std::string& Kind = "Exception");
+    // Writes "<Kind>: <Message> (repeated N times)" for repeats not written yet. Runs by itself
     // when another message comes; the application calls it when its loop ends.
     void Flush();
     // Where the lines go from now on; repeats counted so far are written first.
@@ -33,6 +34,7 @@ class TErrorReport {
   private:
     std::ostream* out_;
     std::string last_;
+    std::string lastKind_;
     bool any_ = false;
     uint64_t repeats_ = 0;
     TErrorScreen screen_;

@@ -34,6 +34,9 @@ class TSdlWindow final : public TWindow {
 
     // The display's number for this window, which its events carry.
     uint32_t Id() const;
+    // The X display and X window behind this window; empty and 0 on any other display.
+    std::string XDisplayName() const;
+    unsigned long XWindow() const;
 
   private:
     bool EnsureTexture(int32_t width, int32_t height, uint32_t sdlFormat);

@@ -137,6 +137,42 @@ TEST_F(FramePixels, TheThreeDrawingModesShowThreeDifferentScreens) {
         << "back to opaque drawing, the first screen again";
 }
 
+// A wall cell with a wall below it shows that wall's top over its own base: one wall, with no
+// floor or shadow beneath, so every drawing mode must show it alike. The L-shaped wall of rows 2
+// and 3 (columns 3 to 5 and the leg at column 3) is one of them: its inner corner, where the leg's
+// top meets the face of the row, stays solid in alpha blending.
+TEST_F(FramePixels, WhereAWallsTopLiesOverItsOwnWallEveryModeDrawsTheSame) {
+    PutTiles();
+    const TFrame opaque = FrameInMode(0);
+    const TTileMap map(MapRows);
+    for (uint8_t mode : {uint8_t{1}, uint8_t{2}}) {
+        const TFrame other = FrameInMode(mode);
+        int joins = 0;
+        for (int32_t r = 0; r < map.GetHeight(); ++r) {
+            for (int32_t c = 0; c < map.GetWidth(); ++c) {
+                if (!map.IsWall(c, r) || !map.IsWall(c, r + 1)) continue;
+                ++joins;
+                int differ = 0;
+                for (int32_t y = r * 24; y < r * 24 + 24; ++y)
+                    for (int32_t x = c * 24; x < c * 24 + 24; ++x)
+                        if (opaque.Argb(x, y) != other.Argb(x, y) && ++differ <= 3)
+                            ADD_FAILURE() << "mode " << int{mode} << ", cell (" << c << ", " << r
+                                          << "): pixel " << x << ", " << y << " 0x" << std::hex
+                                          << other.Argb(x, y) << " instead of 0x"
+                                          << opaque.Argb(x, y) << std::dec;
+            }
+        }
+        EXPECT_GT(joins, 40) << "the border's columns alone have 36";
+    }
+    // The inner corner of the L: the leg's top (drawn in cell (3, 2)) meets the face of (4, 2).
+    const TFrame blended = FrameInMode(2);
+    for (auto [x, y] : {std::pair{3 * 24 + 23, 2 * 24 + 1},
+                        {3 * 24 + 23, 2 * 24 + 12},
+                        {3 * 24 + 22, 2 * 24 + 23},
+                        {4 * 24, 2 * 24 + 2}})
+        EXPECT_EQ(blended.Argb(x, y), opaque.Argb(x, y)) << x << ", " << y;
+}
+
 // The screen pixels the alpha test leaves to the layers below: those where the last sprite drawn
 // shows a texel of alpha 0. Worked out from the map and the sheet's alpha, layer by layer from
 // the top: a wall's top one cell above the wall, the player's rectangle, a wall's base, the floor.

@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/maze_layout.h"
+#include "platform/forms/application.h"
 #include "tests/app/frame_fixture.h"
 #include "tests/app/frame_recorder.h"
 
@@ -244,6 +250,8 @@ TEST_F(Frame, WithNoKeyHeldEveryTickDrawsTheSameFrame) {
 // ---- set-up --------------------------------------------------------------------------------
 
 TEST_F(Frame, WithoutTheSheetTheFrameIsBackgroundShadowsAndPlayerAndTheFileIsLookedForOnce) {
+    std::ostringstream errors;
+    Application->SetErrorOutput(errors);
     RenderFrame();
     EXPECT_EQ(TilesTex, nullptr);
     EXPECT_FALSE(FirstFrame);
@@ -263,6 +271,18 @@ TEST_F(Frame, WithoutTheSheetTheFrameIsBackgroundShadowsAndPlayerAndTheFileIsLoo
     EXPECT_EQ(TilesTex, nullptr);
     EXPECT_EQ(recorder_.Count("CreateTexture"), 0);
     EXPECT_EQ(PlayerY, 250) << "movement works without tiles";
+
+    // Said once, after the first frame: the file, the folder it was looked for in, and where to
+    // start the game from.
+    Application->ErrorReport().Flush();
+    Application->SetErrorOutput(std::cerr);
+    const std::string said = errors.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(said.rfind("Error: ./tiles.bmp: the tile sheet was not found in the folder ", 0), 0u)
+        << said;
+    EXPECT_NE(said.find(std::filesystem::current_path().string() + ";"), std::string::npos) << said;
+    EXPECT_NE(said.find("start the game from the folder that holds tiles.bmp"), std::string::npos)
+        << said;
 }
 
 TEST_F(Frame, AnUndecodableSheetEndsEachTickBeforeDrawingUntilItCanBeRead) {

@@ -114,10 +114,17 @@ TEST_F(TileSheet, TheLoaderHandsTheDeviceEveryTexelWithItsAlpha) {
     EXPECT_EQ(wrong, 0);
 }
 
-TEST_F(TileSheet, OnlyTheTopsOfWallsHaveAlphaSoftRimsOnOpenSidesAndCutBackCorners) {
+TEST_F(TileSheet, OnlyTheTopsOfWallsOverTheFloorHaveAlphaSoftRimsOnOpenSidesAndCutBackCorners) {
     for (int32_t bits = 0; bits < 16; ++bits) {
         SCOPED_TRACE(testing::Message() << "top tile " << bits);
         const bool up = bits & WallAbove;
+        // The top of a wall with a wall above lies over that wall's base: solid all over.
+        if (up) {
+            for (int32_t y = 0; y < TileSize; ++y)
+                for (int32_t x = 0; x < TileSize; ++x)
+                    ASSERT_EQ(Texel(bits, 0, x, y).A, 255) << x << ", " << y;
+            continue;
+        }
         const bool left = bits & WallLeft;
         const bool right = bits & WallRight;
         // Half way along each side: soft on an open side, opaque where a wall joins and at the
@@ -128,7 +135,7 @@ TEST_F(TileSheet, OnlyTheTopsOfWallsHaveAlphaSoftRimsOnOpenSidesAndCutBackCorner
             bool open;
         } sides[] = {{"left", 0, 12, 1, 0, !left},
                      {"right", TileSize - 1, 12, -1, 0, !right},
-                     {"back", 12, 0, 0, 1, !up},
+                     {"back", 12, 0, 0, 1, true},
                      {"front", 12, TileSize - 1, 0, -1, false}};
         for (const auto& s : sides) {
             const int edge = Texel(bits, 0, s.x, s.y).A;
@@ -149,14 +156,14 @@ TEST_F(TileSheet, OnlyTheTopsOfWallsHaveAlphaSoftRimsOnOpenSidesAndCutBackCorner
         }
         // Corners: the back ones are cut where both of their sides are open; the front ones
         // never, and nothing in the middle of a top is ever transparent.
-        EXPECT_EQ(Texel(bits, 0, 0, 0).A == 0, !up && !left);
-        EXPECT_EQ(Texel(bits, 0, TileSize - 1, 0).A == 0, !up && !right);
+        EXPECT_EQ(Texel(bits, 0, 0, 0).A == 0, !left);
+        EXPECT_EQ(Texel(bits, 0, TileSize - 1, 0).A == 0, !right);
         EXPECT_NE(Texel(bits, 0, 0, TileSize - 1).A, 0);
         EXPECT_NE(Texel(bits, 0, TileSize - 1, TileSize - 1).A, 0);
         for (int32_t y = 0; y < TileSize; ++y) {
             for (int32_t x = 0; x < TileSize; ++x) {
                 const bool backCorner = y < TileSize / 2 && (x < TileSize / 2 ? !left : !right);
-                if (!backCorner || up) {
+                if (!backCorner) {
                     EXPECT_NE(Texel(bits, 0, x, y).A, 0) << x << ", " << y;
                 }
             }

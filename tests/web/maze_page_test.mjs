@@ -164,6 +164,49 @@ describe('the maze page', () => {
         }
     });
 
+    it('scales the frame in whole pixels where they fill most of the window, smoothly elsewhere', async () => {
+        // Window size, device pixels per CSS pixel; the frame's size on the screen in device
+        // pixels and whether it is drawn crisp (nearest pixels, whole ones) or smooth.
+        const cases = [
+            { window: [640, 480], ratio: 1, frame: [640, 480], crisp: true },
+            { window: [1280, 720], ratio: 1, frame: [960, 720], crisp: false },  // 1.5x
+            { window: [1920, 1080], ratio: 1, frame: [1280, 960], crisp: true },  // 2x, not 2.25x
+            { window: [2560, 1440], ratio: 1, frame: [1920, 1440], crisp: true },
+            { window: [800, 600], ratio: 1, frame: [800, 600], crisp: false },  // 1.25x
+            { window: [400, 300], ratio: 1, frame: [400, 300], crisp: false },  // smaller than the frame
+            { window: [960, 540], ratio: 2, frame: [1280, 960], crisp: true },  // 1920 x 1080 at 2x
+        ];
+        const box = `(() => {
+            const c = document.getElementById('screen');
+            const r = c.getBoundingClientRect();
+            return { left: r.left, top: r.top, width: r.width, height: r.height,
+                     rendering: getComputedStyle(c).imageRendering,
+                     inner: [innerWidth, innerHeight], ratio: devicePixelRatio };
+        })()`;
+        try {
+            for (const c of cases) {
+                const what = `window ${c.window.join(' x ')} at ${c.ratio}x`;
+                await page.send('Emulation.setDeviceMetricsOverride', {
+                    width: c.window[0], height: c.window[1], deviceScaleFactor: c.ratio, mobile: false,
+                });
+                await page.waitUntil(`innerWidth === ${c.window[0]} && innerHeight === ${c.window[1]}`,
+                    5000, what);
+                await waitFrames(page, 2);
+                const b = await page.evaluate(box);
+                assert.deepEqual([b.width * c.ratio, b.height * c.ratio], c.frame, what);
+                assert.equal(b.rendering, c.crisp ? 'pixelated' : 'auto', what);
+                // In the middle: the bars on either side are alike.
+                assert.ok(Math.abs(2 * b.left + b.width - c.window[0]) < 1, `${what}: centred across`);
+                assert.ok(Math.abs(2 * b.top + b.height - c.window[1]) < 1, `${what}: centred down`);
+            }
+        } finally {
+            await page.send('Emulation.clearDeviceMetricsOverride');
+        }
+        // The frame itself is still the Linux build's; scaling is the page's alone.
+        await waitStable(page);
+        await expectFrame(page, join(expected, 'key3.rgba'), join(expected, 'page-scaled.rgba'));
+    });
+
     it('keeps arrow keys from scrolling the page', async () => {
         await page.evaluate(`(() => {
             const tall = document.createElement('div');

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A tile sheet that cannot be decoded, on a display of its own without a window manager (run
 # under with_xvfb.sh): the error shows once in a message box over the full-screen game and as a
-# line on standard error; the box closes with Return or Esc; the game ticks on behind it (the
+# line on standard error; the box takes the keyboard by itself and closes with Return or Esc; keys
+# that reach the game's window while the box is up are dropped; the game ticks on behind it (the
 # repeats are counted), and Esc then ends it with status 0.
 # Usage: maze_error_box_test.sh <maze>
 set -u
@@ -31,8 +32,18 @@ for close_key in Return Escape; do
     [ "$top" = "$box" ] || fail "the box $box is not on top of the game: $top is"
     grep -q '^Exception: \./tiles\.bmp: ' "$work/stderr" || fail "no error line while the box shows"
 
-    # Without a window manager nothing gives the box the keyboard: the player's click does.
-    xdotool windowfocus --sync "$box"
+    # There is no window manager here: the box takes the keyboard itself.
+    for _ in $(seq 50); do
+        [ "$(xdotool getwindowfocus)" = "$((box))" ] && break
+        sleep 0.1
+    done
+    [ "$(xdotool getwindowfocus)" = "$((box))" ] || fail "the box does not have the keyboard"
+    if [ "$close_key" = Return ]; then
+        # An Esc that reaches the game's window while the box is up (sent to it straight) was
+        # not the player's to the game: it is dropped with the box.
+        xdotool key --window "$game" Escape
+        sleep 0.3
+    fi
     xdotool key "$close_key"
     for _ in $(seq 100); do
         [ -z "$(boxes)" ] && break

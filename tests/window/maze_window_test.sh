@@ -48,11 +48,26 @@ set -- $got
 stop_with_esc
 [ -s "$work/stderr" ] && fail "the program wrote to standard error"
 
-# Without the tile sheet the program runs on: background, shadows and the player.
+# Without the tile sheet the program runs on: background, shadows and the player. It says once,
+# on standard error and in a message box, which file it did not find in which folder and where to
+# start the game from.
 rm "$work/tiles.bmp"
 start
+box=
+for _ in $(seq 100); do
+    box=$(xwininfo -root -tree | awk 'index($0, "\"Maze: error\":") {print $1}')
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "no message box for the missing tile sheet within 10 s"
+xdotool key Return
 expect_player "311 222 328 248"
+sleep 0.5
+[ -z "$(xwininfo -root -tree | grep '"Maze: error":')" ] || fail "the message box came again"
 stop_with_esc
-[ -s "$work/stderr" ] && fail "a missing tile sheet is not an error"
+said="Error: ./tiles.bmp: the tile sheet was not found in the folder $work; start the game from \
+the folder that holds tiles.bmp (make run starts it in assets/). The maze runs on without floor \
+and walls."
+[ "$(cat "$work/stderr")" = "$said" ] || fail "expected the one line: $said"
 
 echo "maze window test passed"

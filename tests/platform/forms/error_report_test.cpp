@@ -41,6 +41,19 @@ TEST(ErrorReport, AnotherMessageWritesTheCountOfTheFirst) {
               "Exception: a\n");
 }
 
+TEST(ErrorReport, AnErrorTheProgramGoesOnAfterIsNamedSoAndCountedApartFromAnException) {
+    std::ostringstream out;
+    TErrorReport report(out);
+    report.Report("./tiles.bmp: not found", "Error");
+    report.Report("./tiles.bmp: not found", "Error");
+    report.Report("./tiles.bmp: not found");
+    report.Flush();
+    EXPECT_EQ(out.str(),
+              "Error: ./tiles.bmp: not found\n"
+              "Error: ./tiles.bmp: not found (repeated 1 time)\n"
+              "Exception: ./tiles.bmp: not found\n");
+}
+
 TEST(ErrorReport, NewOutputGetsTheLinesFromThenOn) {
     std::ostringstream first;
     std::ostringstream second;
