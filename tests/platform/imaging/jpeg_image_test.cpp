@@ -223,7 +223,7 @@ TEST(JpegErrors, FaultsAreSaidInPlainWords) {
     std::vector<uint8_t> garbled = good;
     garbled.insert(garbled.begin() + static_cast<ptrdiff_t>(scan) + 20, {0xFF, 0xD0});
     std::vector<uint8_t> tooWide = good;
-    PatchJpegSize(tooWide, 16385, 1);
+    PatchJpegSize(tooWide, 8193, 1);
     std::vector<uint8_t> twelveBit = good;
     twelveBit[frame + 4] = 12;  // sample precision, after the marker and the length
     std::vector<uint8_t> lossless = good;
@@ -256,11 +256,44 @@ TEST(JpegErrors, FaultsAreSaidInPlainWords) {
          "0xc3"},
         {"CMYK", WriteJpeg(cmyk), "is a CMYK JPEG picture, which is not supported"},
         {"a side beyond the limit", tooWide,
-         "picture of 16385 x 1 pixels is larger than the 16384 x 16384 pixels allowed"},
+         "picture of 8193 x 1 pixels is larger than the largest texture the device takes, 8192 x "
+         "8192 "
+         "pixels"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(ErrorOf(c.Data), std::string("photo.jpg: ") + c.Fault);
+    }
+}
+
+// Files that end after their first scan header: a picture larger than the device's largest
+// texture is refused from the header alone; one at the limit gets as far as its missing data.
+TEST(JpegLimits, APictureBeyondTheLargestTextureIsRefusedFromItsHeader) {
+    struct TCase {
+        const char* Name;
+        bool Progressive;
+        uint16_t Width;
+        uint16_t Height;
+        const char* Fault;
+    };
+    const TCase cases[] = {
+        {"baseline, one column too wide", false, 8193, 8192,
+         "picture of 8193 x 8192 pixels is larger than the largest texture the device takes, "
+         "8192 x 8192 pixels"},
+        {"progressive, one row too tall", true, 8192, 8193,
+         "picture of 8192 x 8193 pixels is larger than the largest texture the device takes, "
+         "8192 x 8192 pixels"},
+        {"baseline at the limit", false, 8192, 8192,
+         "is truncated: the file ends before the JPEG picture does"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TJpegFile file = GrayFile();
+        file.Progressive = c.Progressive;
+        std::vector<uint8_t> data = WriteJpeg(file);
+        data.resize(ScanData(data));
+        PatchJpegSize(data, c.Width, c.Height);
+        EXPECT_EQ(ErrorOf(data), std::string("photo.jpg: ") + c.Fault);
     }
 }
 
