@@ -1,6 +1,7 @@
 // The JPEG decoder's work budget: how long the refusal of a costly file takes (the goal is at
 // most 0.1 s) and how much memory it takes (the goal is at most 64 MiB), beside the decoding of
-// ordinary textures for scale.
+// ordinary textures for scale, and what each kind of scan costs per block, which the budget's
+// rates come from (platform/imaging/jpeg_work.h).
 //
 // The costly file is a 4096 x 4096 gray progressive picture in 100 valid scans: decoded in full
 // it would take about a second.
@@ -58,8 +59,8 @@ bool Refused(const std::vector<uint8_t>& data) {
     return false;
 }
 
-void BM_RefuseCostlyFile(benchmark::State& state) {
-    const std::vector<uint8_t>& data = CostlyFile();
+// Times the refusal of a costly file; an error when it is decoded instead.
+void RefuseEachTime(benchmark::State& state, const std::vector<uint8_t>& data) {
     state.counters["file_KiB"] = double(data.size()) / 1024;
     for (auto _ : state) {
         if (!Refused(data)) {
@@ -67,6 +68,10 @@ void BM_RefuseCostlyFile(benchmark::State& state) {
             return;
         }
     }
+}
+
+void BM_RefuseCostlyFile(benchmark::State& state) {
+    RefuseEachTime(state, CostlyFile());
 }
 BENCHMARK(BM_RefuseCostlyFile)->Unit(benchmark::kMillisecond);
 
@@ -100,7 +105,8 @@ void BM_RefuseCostlyFilePeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_RefuseCostlyFilePeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// For scale: ordinary pictures decoded in full. Arguments: side, progressive.
+// For scale: ordinary pictures decoded in full, up to the largest texture. Arguments: side,
+// progressive (the standard script of a colour picture with subsampled chroma).
 void BM_DecodeTexture(benchmark::State& state) {
     TJpegFile f;
     f.Width = static_cast<int>(state.range(0));
@@ -122,6 +128,8 @@ BENCHMARK(BM_DecodeTexture)
     ->Args({1024, 0})
     ->Args({1024, 1})
     ->Args({4096, 1})
+    ->Args({8192, 0})
+    ->Args({8192, 1})  // the largest texture, progressive: within the budget
     ->Unit(benchmark::kMillisecond);
 
 // The costliest file of this kind still accepted: the same picture in 27 scans (a DC scan, its
@@ -224,15 +232,7 @@ void DecodeEachTime(benchmark::State& state, const std::vector<uint8_t>& data) {
 // The 14 KB flat 2048 x 2048 gray picture in 316 scans through the loader's decoder: refused by
 // the budget (decoded in full, BM_ScanKindCost/5/0, it costs the time of some 70 single passes).
 void BM_Refuse316Scans(benchmark::State& state) {
-    const std::vector<uint8_t> data =
-        WeighedGray(2048, WeighedScript(kAcSingleRefined), false, false);
-    state.counters["file_KiB"] = double(data.size()) / 1024;
-    for (auto _ : state) {
-        if (!Refused(data)) {
-            state.SkipWithError("the 316-scan picture was decoded");
-            return;
-        }
-    }
+    RefuseEachTime(state, WeighedGray(2048, WeighedScript(kAcSingleRefined), false, false));
 }
 BENCHMARK(BM_Refuse316Scans)->Unit(benchmark::kMillisecond);
 

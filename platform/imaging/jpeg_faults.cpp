@@ -94,6 +94,11 @@ std::string DescribeJpegFault(int Code, std::span<const int> Parameters,
                    " bytes more than the picture's size and sampling factors account for "
                    "(before marker " +
                    Hex2(Parameters.size() >= 2 ? Parameters[1] : 0) + ")";
+        case JWRN_BOGUS_PROGRESSION:
+            return "has damaged JPEG data: its scans send coefficient " +
+                   std::to_string(Parameters.size() >= 2 ? Parameters[1] : 0) + " of component " +
+                   std::to_string(first + 1) +
+                   " out of order (a refinement before the first scan, or one sent twice)";
         case JWRN_HUFF_BAD_CODE:
             return "has damaged JPEG data: a code that is in none of its Huffman tables";
         case JWRN_ARITH_BAD_CODE:

@@ -4,12 +4,13 @@
 // Each scan decodes the blocks of the components it codes, and the output pass turns every block
 // into pixels once. What a block costs in a scan depends on the kind of scan far more than on its
 // data: measured on flat pictures, whose coded data costs next to nothing (BM_ScanKindCost in
-// bench/loader_bench), a block costs about 5 ns in a DC scan or a first AC scan that an
-// end-of-band run covers, 8 ns plus 0.3 ns per coefficient of its band in a refinement scan, and
-// 28 ns in the output pass. Arithmetic coding can code a coefficient that is not 0 in next to no
-// bits, so its AC and sequential scans are also charged what such a coefficient costs, 2.7 ns per
-// coefficient of the band (the same bench on noise). Huffman coding pays for such coefficients
-// in bits of the file, so their cost grows with the file, not with the scan count.
+// bench/loader_bench), a block costs about 5 ns in a DC scan, a sequential scan or a first AC
+// scan that an end-of-band run covers, 8 ns plus 0.3 ns per coefficient of its band in a
+// refinement scan (18 ns with arithmetic coding), and 28 ns in the output pass (a flat baseline
+// picture: 33 ns a block in all). Arithmetic coding can code a coefficient that is not 0 in next
+// to no bits, so its AC and sequential scans are also charged what such a coefficient costs,
+// 2.7 ns per coefficient of the band (BM_ScanKindCostOnNoise). Huffman coding pays for such
+// coefficients in bits of the file, so their cost grows with the file, not with the scan count.
 //
 // The work is counted in tenths of a nanosecond of one core at those rates.
 #include <cstdint>

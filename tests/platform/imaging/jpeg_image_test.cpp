@@ -283,6 +283,21 @@ TEST(JpegErrors, FaultsAreSaidInPlainWords) {
     samplingFive[sampling] = 0x51;
     std::vector<uint8_t> samplingTwo = good;
     samplingTwo[sampling] = 0x21;
+    std::vector<uint8_t> samplingFour = good;
+    samplingFour[sampling] = 0x44;
+    std::vector<uint8_t> samplingThirds = good;
+    samplingThirds[sampling] = 0x31;
+    samplingThirds[sampling + 3] = 0x21;  // the second component
+    // A gray progressive picture whose third scan refines bit 1 of its band where bit 0 is due.
+    TJpegFile refined = GrayFile();
+    refined.Scans = {{0, 0, 0, 0, 0}, {0, 1, 63, 0, 1}, {0, 1, 63, 1, 0}};
+    std::vector<uint8_t> outOfOrder = WriteJpeg(refined);
+    size_t thirdScan = 0;
+    for (size_t i = 0, seen = 0; i + 1 < outOfOrder.size() && seen < 3; ++i) {
+        if (outOfOrder[i] == 0xFF && outOfOrder[i + 1] == 0xDA && ++seen == 3) thirdScan = i;
+    }
+    ASSERT_GT(thirdScan, 0u);
+    outOfOrder[thirdScan + 9] = 0x21;  // Ah 2, Al 1: after the marker, length, count, component
     std::vector<uint8_t> noTable = good;
     noTable[scan - 4] = 0x33;  // last component of the scan: tables 3, never defined
     struct TCase {
@@ -309,6 +324,13 @@ TEST(JpegErrors, FaultsAreSaidInPlainWords) {
          "(in a DNL marker); such pictures are not supported"},
         {"a sampling factor of 5", samplingFive,
          "has a bad sampling factor in its frame header: each must be 1 to 4"},
+        {"sampling factors of 4 x 4 beside 1 x 1 in one scan", samplingFour,
+         "has sampling factors too large for a scan that codes several components together"},
+        {"sampling factors of 3 and 2 across", samplingThirds,
+         "has sampling factors whose ratios are not whole numbers, which is not supported"},
+        {"a refinement out of order", outOfOrder,
+         "has damaged JPEG data: its scans send coefficient 1 of component 1 out of order (a "
+         "refinement before the first scan, or one sent twice)"},
         {"a sampling factor the data was not coded with", samplingTwo,
          "has damaged JPEG data: a scan holds 2 bytes more than the picture's size and sampling "
          "factors account for (before marker 0xD9)"},
