@@ -55,29 +55,35 @@ void CheckColorMasks(const TColorMasks& Masks, int32_t BitCount, const std::stri
     }
 }
 
-TMaskChannel::TMaskChannel(uint32_t Mask, TWidening Widening) : mask_(Mask), widening_(Widening) {
-    if (Mask != 0) {
-        shift_ = std::countr_zero(Mask);
-        bits_ = std::popcount(Mask);
+TMaskChannel::TMaskChannel(uint32_t Mask, TWidening Widening) : mask_(Mask) {
+    if (Mask == 0) return;  // no channel: Extract gives 0
+    shift_ = std::countr_zero(Mask);
+    bits_ = std::popcount(Mask);
+    const uint64_t full = (uint64_t{1} << bits_) - 1;
+    if (bits_ > 8) {
+        // Full is odd, so no value lies halfway between two 8-bit values: the rounding of a
+        // double, exact to far more than the one part in 2^33 that separates them, is exact.
+        scale_ = 255.0 / static_cast<double>(full);
+        return;
+    }
+    for (uint64_t v = 0; v <= full; ++v) {
+        narrow_[v] = Widening == TWidening::Shift
+                         ? static_cast<uint8_t>(v << (8 - bits_))
+                         : static_cast<uint8_t>((v * 255 + full / 2) / full);
     }
 }
 
-uint8_t TMaskChannel::Extract(uint32_t Pixel) const {
-    if (bits_ == 0) return 0;
-    const uint32_t v = (Pixel & mask_) >> shift_;
-    if (bits_ >= 8) return static_cast<uint8_t>(v >> (bits_ - 8));
-    uint32_t wide = v << (8 - bits_);
-    if (widening_ == TWidening::Replicate) {
-        for (int filled = bits_; filled < 8; filled += bits_) wide |= wide >> filled;
-    }
-    return static_cast<uint8_t>(wide);
+bool IsDeviceLayout(const TColorMasks& Masks, int32_t BitCount) {
+    const TColorMasks rgb{Masks.Red, Masks.Green, Masks.Blue, 0};
+    if (BitCount == 16) return rgb == Masks555 || rgb == Masks565;
+    return BitCount == 32 && rgb == Masks888;
 }
 
-TMaskDecoder::TMaskDecoder(const TColorMasks& Masks)
-    : red_(Masks.Red, TWidening::Shift),
-      green_(Masks.Green, TWidening::Shift),
-      blue_(Masks.Blue, TWidening::Shift),
-      alpha_(Masks.Alpha, TWidening::Replicate) {}
+TMaskDecoder::TMaskDecoder(const TColorMasks& Masks, int32_t BitCount)
+    : red_(Masks.Red, IsDeviceLayout(Masks, BitCount) ? TWidening::Shift : TWidening::Round),
+      green_(Masks.Green, IsDeviceLayout(Masks, BitCount) ? TWidening::Shift : TWidening::Round),
+      blue_(Masks.Blue, IsDeviceLayout(Masks, BitCount) ? TWidening::Shift : TWidening::Round),
+      alpha_(Masks.Alpha, TWidening::Round) {}
 
 uint32_t TMaskDecoder::ToArgb(uint32_t Pixel) const {
     const uint32_t a = alpha_.Present() ? alpha_.Extract(Pixel) : 0xFFu;

@@ -39,6 +39,22 @@ bool IsKnownHeaderSize(uint32_t size) {
     return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
+// A BMP whose compression field says it wraps a whole JPEG or PNG file (BI_JPEG, BI_PNG) has no
+// pixels of its own, and usually a bit count of 0: it is refused for what it holds before its
+// other fields are judged.
+void RefuseWrappedPicture(uint32_t compression, const std::string& name) {
+    if (compression == BI_JPEG) {
+        throw EImageError(name,
+                          "holds a JPEG picture inside the BMP (compression 4), which is not "
+                          "supported");
+    }
+    if (compression == BI_PNG) {
+        throw EImageError(name,
+                          "holds a PNG picture inside the BMP (compression 5), which is not "
+                          "supported");
+    }
+}
+
 void CheckCompression(const TBmpLayout& l, const std::string& name) {
     switch (l.Compression) {
         case BI_RGB:
@@ -67,14 +83,6 @@ void CheckCompression(const TBmpLayout& l, const std::string& name) {
                                       Decimal(l.BitCount));
             }
             return;
-        case 4:
-            throw EImageError(name,
-                              "holds a JPEG picture inside the BMP (compression 4), which is "
-                              "not supported");
-        case 5:
-            throw EImageError(name,
-                              "holds a PNG picture inside the BMP (compression 5), which is "
-                              "not supported");
         default:
             throw EImageError(name, "compression " + Decimal(l.Compression) + " is not supported");
     }
@@ -130,6 +138,7 @@ TBmpLayout ParseBmpHeaders(std::span<const uint8_t> Head, uint64_t FileSize,
         fields.Skip(4 + 4 + 4);  // image size, horizontal and vertical resolution
         colorsUsed = fields.U32();
         fields.Skip(4);  // important colours
+        RefuseWrappedPicture(l.Compression, Name);
         if (l.BitCount != 1 && l.BitCount != 4 && l.BitCount != 8 && l.BitCount != 16 &&
             l.BitCount != 24 && l.BitCount != 32) {
             throw EImageError(Name,

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/imaging/bitfields.h"
 #include "platform/imaging/bmp_header.h"
 #include "platform/imaging/bmp_rle.h"
 #include "platform/imaging/image_error.h"
@@ -71,11 +72,9 @@ void CheckColorIndices(const TDibPicture& p, const std::string& name) {
     }
 }
 
+// Pictures of colour masks the device does not take as they are become 32-bit pictures.
 bool IsPassedOnLayout(const TDibPicture& p) {
-    const auto rgb = [](const TColorMasks& m) { return TColorMasks{m.Red, m.Green, m.Blue, 0}; };
-    if (p.BitCount == 16) return rgb(p.Masks) == Masks555 || rgb(p.Masks) == Masks565;
-    if (p.BitCount == 32) return rgb(p.Masks) == Masks888;
-    return true;
+    return (p.BitCount != 16 && p.BitCount != 32) || IsDeviceLayout(p.Masks, p.BitCount);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ inline constexpr DWORD BI_RGB = 0;
 inline constexpr DWORD BI_RLE8 = 1;
 inline constexpr DWORD BI_RLE4 = 2;
 inline constexpr DWORD BI_BITFIELDS = 3;
+inline constexpr DWORD BI_JPEG = 4;  // the pixels are a whole JPEG file
+inline constexpr DWORD BI_PNG = 5;   // the pixels are a whole PNG file
 
 struct BITMAP {
     LONG bmType;

@@ -7,10 +7,11 @@ void CheckImageSize(int64_t Width, int64_t Height, const std::string& Name) {
     if (Height <= 0) {
         throw EImageError(Name, "height " + std::to_string(Height) + " is not positive");
     }
-    if (Width > MaxImageSide || Height > MaxImageSide || Width * Height > MaxImagePixels) {
-        throw EImageError(Name, "picture of " + std::to_string(Width) + " x " +
-                                    std::to_string(Height) + " pixels is larger than the " +
-                                    std::to_string(MaxImageSide) + " x " +
-                                    std::to_string(MaxImageSide) + " pixels allowed");
+    if (Width > kMaxTextureSide || Height > kMaxTextureSide) {
+        const std::string side = std::to_string(kMaxTextureSide);
+        throw EImageError(
+            Name, "picture of " + std::to_string(Width) + " x " + std::to_string(Height) +
+                      " pixels is larger than the largest texture the device takes, " + side +
+                      " x " + side + " pixels");
     }
 }

@@ -39,7 +39,7 @@ struct TJpegSession {
     TByteSource* source_;
     uint64_t position_;  // file offset of the next chunk
     int countedScans_;   // scans whose blocks are in work_
-    uint64_t work_;      // block decodes asked for so far, output pass included
+    uint64_t work_;      // work asked for so far (jpeg_work.h), output pass included
     JOCTET chunk_[ChunkBytes];
 };
 
@@ -58,9 +58,14 @@ void SetMessage(TJpegSession& s, const std::string& text) {
     std::longjmp(s.jump_, 1);
 }
 
-std::string OverBudget(const std::string& what) {
-    return "is too costly to decode: " + what + ", more than the budget of " +
-           std::to_string(JpegWorkBudget) + " for one JPEG picture";
+// The fault of a picture whose Scans (the words that name them) come to Work, over its budget:
+// in single-pass decodes of its own pixels, the measure the budget is set in.
+std::string OverBudget(const jpeg_decompress_struct& d, const std::string& scans, uint64_t work) {
+    const uint64_t single = JpegSinglePassWork(d);
+    return "is too costly to decode: " + scans + " would take as long as " +
+           std::to_string((work + single / 2) / single) + " single-pass decodes of its " +
+           std::to_string(d.image_width) + " x " + std::to_string(d.image_height) +
+           " pixels, where " + std::to_string(JpegWorkBudget(d) / single) + " are allowed";
 }
 
 // error_exit, and emit_message for warnings: the message, then back to RunDecoder.
@@ -71,6 +76,9 @@ void OnError(j_common_ptr info) {
         std::snprintf(s.message_, sizeof s.message_,
                       "decoding needs more than the %ld MiB of memory allowed for a JPEG picture",
                       JpegMemoryLimit / (1024 * 1024));
+    } else if (code == JERR_EMPTY_IMAGE && info->is_decompressor) {
+        const auto d = reinterpret_cast<j_decompress_ptr>(info);
+        SetMessage(s, EmptyJpegPicture(d->image_width, d->image_height));
     } else {
         char text[JMSG_LENGTH_MAX];
         (*info->err->format_message)(info, text);
@@ -83,24 +91,27 @@ void OnMessage(j_common_ptr info, int level) {
     if (level < 0) OnError(info);  // a warning: the data is damaged
 }
 
-// Called as the decoder goes, at least once per row of blocks: each scan's blocks are added to
-// the work when the scan begins, and the decoder stops once the work is over the budget.
+// Called as the decoder goes, at least once per row of blocks: each scan's work is added when the
+// scan begins, and the decoder stops once the work is over the budget.
 void OnProgress(j_common_ptr info) {
     if (!info->is_decompressor) return;
     const auto d = reinterpret_cast<j_decompress_ptr>(info);
     TJpegSession& s = SessionOf(info);
     if (d->input_scan_number <= s.countedScans_ || d->comps_in_scan <= 0) return;
-    TJpegScanComponents scan;
+    TJpegScanHeader scan;
     scan.Count = std::min(d->comps_in_scan, int(scan.Ids.size()));
     for (int i = 0; i < scan.Count; ++i) {
         scan.Ids[i] = static_cast<uint8_t>(d->cur_comp_info[i]->component_id);
     }
-    s.work_ += JpegScanBlocks(*d, scan);
+    scan.Ss = d->Ss;
+    scan.Se = d->Se;
+    scan.Ah = d->Ah;
+    scan.Al = d->Al;
+    s.work_ += JpegScanWork(*d, scan);
     s.countedScans_ = d->input_scan_number;
-    if (s.work_ > JpegWorkBudget) {
+    if (s.work_ > JpegWorkBudget(*d)) {
         SetMessage(
-            s, OverBudget("its first " + std::to_string(s.countedScans_) +
-                          " scans already come to " + std::to_string(s.work_) + " block decodes"));
+            s, OverBudget(*d, "its first " + std::to_string(s.countedScans_) + " scans", s.work_));
         Fail(s);
     }
 }
@@ -184,12 +195,12 @@ bool AcceptHeader(TJpegSession& s) noexcept {
 // refused before any of its data is decoded.
 bool WithinBudget(TJpegSession& s) noexcept {
     const jpeg_decompress_struct& d = s.info_;
-    uint64_t work = JpegOutputBlocks(d);
+    uint64_t work = JpegOutputWork(d);
     int scans = 0;
     try {
-        ForEachJpegScan(*s.source_, [&](const TJpegScanComponents& scan) {
+        ForEachJpegScan(*s.source_, [&](const TJpegScanHeader& scan) {
             ++scans;
-            work += JpegScanBlocks(d, scan);
+            work += JpegScanWork(d, scan);
             return true;
         });
     } catch (const EImageError& e) {
@@ -199,11 +210,8 @@ bool WithinBudget(TJpegSession& s) noexcept {
         SetMessage(s, e.what());
         return false;
     }
-    if (work <= JpegWorkBudget) return true;
-    SetMessage(s,
-               OverBudget("its " + std::to_string(scans) + " scans of " +
-                          std::to_string(d.image_width) + " x " + std::to_string(d.image_height) +
-                          " pixels come to " + std::to_string(work) + " block decodes"));
+    if (work <= JpegWorkBudget(d)) return true;
+    SetMessage(s, OverBudget(d, "its " + std::to_string(scans) + " scans", work));
     return false;
 }
 
@@ -235,7 +243,7 @@ bool RunDecoder(TJpegSession& s, TDibPicture& p) {
         jpeg_destroy_decompress(&s.info_);
         return false;
     }
-    s.work_ = JpegOutputBlocks(s.info_);
+    s.work_ = JpegOutputWork(s.info_);
     jpeg_start_decompress(&s.info_);
     p.Width = static_cast<int32_t>(s.info_.output_width);
     p.Height = static_cast<int32_t>(s.info_.output_height);

@@ -13,7 +13,7 @@ inline constexpr long JpegMemoryLimit = 256L * 1024 * 1024;
 // red; grayscale pictures to 8-bit rows with a 256-entry gray colour table. Rows are stored
 // top-down. Libjpeg's warnings count as errors. Throws EImageError naming the source for a file
 // that cannot be decoded, a CMYK or otherwise unsupported picture, a picture beyond the limits of
-// image_limits.h, more decoding work than JpegWorkBudget (jpeg_work.h) or more memory than
+// image_limits.h, more decoding work than its budget (jpeg_work.h) or more memory than
 // JpegMemoryLimit. The work of the whole file is reckoned from its scan headers before decoding
 // starts, and counted again scan by scan as the decoder goes.
 TDibPicture DecodeJpeg(TByteSource& Source);

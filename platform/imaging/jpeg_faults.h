@@ -8,3 +8,6 @@
 // it, LibjpegText.
 std::string DescribeJpegFault(int Code, std::span<const int> Parameters,
                               const std::string& LibjpegText);
+
+// The fault of a frame header that declares a width or height of 0, or no components.
+std::string EmptyJpegPicture(unsigned Width, unsigned Height);

@@ -93,7 +93,8 @@ int SkipCodedData(TByteCursor& in) {
 }
 
 // Reads a start-of-scan segment after its marker into Scan; false when it is malformed.
-bool ReadScanHeader(TByteCursor& in, TJpegScanComponents& scan) {
+// The band and bits are taken as they stand: the decoder judges them.
+bool ReadScanHeader(TByteCursor& in, TJpegScanHeader& scan) {
     const int length = in.Next16();
     const int count = in.Next();
     if (length == End || count < 1 || count > 4 || length < 2 + 1 + 2 * count + 3) return false;
@@ -103,13 +104,21 @@ bool ReadScanHeader(TByteCursor& in, TJpegScanComponents& scan) {
         if (id == End || in.Next() == End) return false;  // the identifier, then its tables
         scan.Ids[i] = static_cast<uint8_t>(id);
     }
-    return in.Skip(static_cast<uint64_t>(length - 3 - 2 * count));
+    const int ss = in.Next();
+    const int se = in.Next();
+    const int approximation = in.Next();
+    if (approximation == End) return false;
+    scan.Ss = ss;
+    scan.Se = se;
+    scan.Ah = approximation >> 4;
+    scan.Al = approximation & 0x0F;
+    return in.Skip(static_cast<uint64_t>(length - 6 - 2 * count));
 }
 
 }  // namespace
 
 void ForEachJpegScan(TByteSource& Source,
-                     const std::function<bool(const TJpegScanComponents&)>& Visit) {
+                     const std::function<bool(const TJpegScanHeader&)>& Visit) {
     TByteCursor in(Source);
     if (in.Next() != MarkerPrefix || in.Next() != StartOfImage) return;
     int marker = End;  // a marker already read at the end of coded data
@@ -123,7 +132,7 @@ void ForEachJpegScan(TByteSource& Source,
         if (code == EndOfImage) return;
         if (IsRestart(uint8_t(code)) || code == Temporary) continue;
         if (code == StartOfScan) {
-            TJpegScanComponents scan;
+            TJpegScanHeader scan;
             if (!ReadScanHeader(in, scan) || !Visit(scan)) return;
             marker = SkipCodedData(in);
             if (marker == End) return;

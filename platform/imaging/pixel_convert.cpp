@@ -39,7 +39,7 @@ TDibPicture ConvertTo32(const TDibPicture& Source, const std::string& Name) {
     p.Masks = Masks888;
     const bool keep32 = Source.BitCount == 32 && Source.Masks.Red == Masks888.Red &&
                         Source.Masks.Green == Masks888.Green && Source.Masks.Blue == Masks888.Blue;
-    const TMaskDecoder masks(Source.Masks);
+    const TMaskDecoder masks(Source.Masks, Source.BitCount);
     const int32_t w = Source.Width;
     for (int32_t y = 0; y < Source.Height; ++y) {
         const uint8_t* in = Source.Row(y);

@@ -8,10 +8,10 @@
 // 32 bits per pixel, bytes blue, green, red and a fourth byte. A 32-bit source with blue, green
 // and red in its first three bytes keeps its pixels unchanged, fourth byte included; every other
 // source gets the fourth byte from its alpha mask, or 0xFF when it has none. Colours come from the
-// colour table for 1, 4 and 8 bits and from the colour masks for 16 and 32 bits: colour channels
-// of fewer than 8 bits land in the top bits with the low bits 0, as the device widens the 16-bit
-// pictures it receives, and a narrow alpha channel repeats its bits so that full stays opaque
-// (bitfields.h).
+// colour table for 1, 4 and 8 bits and from the colour masks for 16 and 32 bits: the 16-bit
+// X1R5G5B5 and R5G6B5 layouts widen by shift, as the device widens them when it receives them,
+// and every other channel, alpha included, is rounded to 8 bits, so that full is 255 and zero is
+// 0 (bitfields.h).
 TDibPicture ConvertTo32(const TDibPicture& Source, const std::string& Name);
 
 // 8 bits per pixel from a 1- or 4-bit source: the same colour indices, the same colour table.

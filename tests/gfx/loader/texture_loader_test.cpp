@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d9/software_adapter.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/image_error.h"
+#include "platform/imaging/image_limits.h"
 #include "tests/gfx/loader/recording_device.h"
 #include "tests/platform/imaging/bmp_writer.h"
 #include "tests/platform/imaging/jpeg_writer.h"
@@ -141,6 +143,40 @@ TEST_F(Loader, TheLowerCasedExtensionChoosesTheDecoder) {
     }
 }
 
+// The readers refuse, from the header, every picture the software device would refuse as a
+// texture; their limit is the device's.
+static_assert(kMaxTextureSide == soft3d::kMaxSurfaceSide);
+
+TEST_F(Loader, APictureLargerThanTheLargestTextureIsRefusedBeforeATextureIsAsked) {
+    TBmpFile bmpHeader;
+    bmpHeader.Width = kMaxTextureSide + 1;
+    bmpHeader.Height = 1;
+    TJpegFile jpeg = FlatJpeg(3);
+    std::vector<uint8_t> jpegHeader = WriteJpeg(jpeg);
+    PatchJpegSize(jpegHeader, 1, kMaxTextureSide + 1);
+    const struct {
+        std::string Path;
+        const char* Fault;
+    } cases[] = {
+        {Dir.Write("wide.bmp", WriteBmp(bmpHeader)),
+         "picture of 8193 x 1 pixels is larger than the largest texture the device takes, 8192 x "
+         "8192 pixels"},
+        {Dir.Write("tall.jpg", jpegHeader),
+         "picture of 1 x 8193 pixels is larger than the largest texture the device takes, 8192 x "
+         "8192 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        try {
+            LoadTexture(Device, c.Path);
+            ADD_FAILURE() << "no error";
+        } catch (const EImageError& e) {
+            EXPECT_EQ(std::string(e.what()), c.Path + ": " + c.Fault);
+        }
+        EXPECT_EQ(Device.CreateCalls, 0);
+    }
+}
+
 TEST_F(Loader, PalettePicturesGiveTheirTableColoursOpaque) {
     for (int bits : {1, 4, 8}) {
         SCOPED_TRACE(bits);
@@ -154,9 +190,9 @@ TEST_F(Loader, PalettePicturesGiveTheirTableColoursOpaque) {
     }
 }
 
-// Every 16-bit layout widens its channels the one way the device widens the standard layouts
-// it receives: the channel's bits on top, the low bits 0. The colour-key path converts the
-// standard layouts itself and must give the very same colours.
+// The device's own 16-bit layouts reach it as they are and it widens them by shift: the
+// channel's bits on top, the low bits 0. The colour-key path converts them itself and must give
+// the very same colours. Every other layout is widened when read, full to 255.
 TEST_F(Loader, SixteenBitLayoutsGiveTheSameColoursWithAndWithoutTheKey) {
     struct TCase {
         const char* Name;
@@ -185,19 +221,19 @@ TEST_F(Loader, SixteenBitLayoutsGiveTheSameColoursWithAndWithoutTheKey) {
          {0x001F, 0x07E0, 0xF800, 0},
          32,
          {0x001F, 0xF800, 0x0821},
-         {0xFFF80000, 0xFF0000F8, 0xFF080408}},
+         {0xFFFF0000, 0xFF0000FF, 0xFF080408}},
         {"6-5-5",
          3,
          {0xFC00, 0x03E0, 0x001F, 0},
          32,
          {0xFFFF, 0x0400, 0x0021},
-         {0xFFFCF8F8, 0xFF040000, 0xFF000808}},
+         {0xFFFFFFFF, 0xFF040000, 0xFF000808}},
         {"4-4-4",
          3,
          {0x0F00, 0x00F0, 0x000F, 0},
          32,
          {0x0FFF, 0x0123, 0xF000},
-         {0xFFF0F0F0, 0xFF102030, 0xFF000000}},
+         {0xFFFFFFFF, 0xFF112233, 0xFF000000}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -231,6 +267,81 @@ TEST_F(Loader, SixteenBitLayoutsGiveTheSameColoursWithAndWithoutTheKey) {
             if (t == c.Texels[0]) t &= 0x00FFFFFFu;
         }
         EXPECT_EQ(Device.Picture(keyed), TRows{expected});
+    }
+}
+
+// Masks the device does not take as they are: each channel, however narrow or wide, is rounded
+// to 8 bits, so white is white and black is black, and a middle value lands on the nearest 8-bit
+// value (bit repetition would be off by one for 5, 6 and 7 bits, and taking the top 8 bits of a
+// 10-bit channel would turn 1020 into 255). Without the key and with it alike.
+TEST_F(Loader, NarrowAndWideMasksGiveFullWhiteAndTheNearestValues) {
+    struct TCase {
+        const char* Name;
+        uint16_t BitCount;
+        std::array<uint32_t, 4> Masks;
+        std::array<uint32_t, 3> Pixels;  // white, black, a middle value
+        std::array<TArgb, 3> Texels;
+    };
+    const TCase cases[] = {
+        {"2-3-1 in 16 bits",
+         16,
+         {0x0030, 0x000E, 0x0001, 0},
+         {0x003F, 0x0000, (1u << 4) | (3u << 1)},
+         {0xFFFFFFFF, 0xFF000000, 0xFF556D00}},
+        {"1-1-1 in 32 bits",
+         32,
+         {0x4, 0x2, 0x1, 0},
+         {0x7, 0xFFFFFFF8, 0x5},
+         {0xFFFFFFFF, 0xFF000000, 0xFFFF00FF}},
+        {"4-4-4 in 16 bits",
+         16,
+         {0x0F00, 0x00F0, 0x000F, 0},
+         {0x0FFF, 0xF000, 0x0123},
+         {0xFFFFFFFF, 0xFF000000, 0xFF112233}},
+        {"5-6-5 with blue on top: 16 of 31, 32 of 63",
+         16,
+         {0x001F, 0x07E0, 0xF800, 0},
+         {0xFFFF, 0x0000, (1u << 11) | (32u << 5) | 16u},
+         {0xFFFFFFFF, 0xFF000000, 0xFF848208}},
+        {"7-7-7 in 32 bits: 64, 1 and 126 of 127",
+         32,
+         {0x1FC000, 0x3F80, 0x7F, 0},
+         {0x1FFFFF, 0xFFE00000, (64u << 14) | (1u << 7) | 126u},
+         {0xFFFFFFFF, 0xFF000000, 0xFF8102FD}},
+        {"10-10-10 in 32 bits: 512, 3 and 1020 of 1023",
+         32,
+         {0x3FF00000, 0x000FFC00, 0x000003FF, 0},
+         {0x3FFFFFFF, 0xC0000000, (512u << 20) | (3u << 10) | 1020u},
+         {0xFFFFFFFF, 0xFF000000, 0xFF8001FE}},
+        {"4-4-4-4 with alpha 7 of 15",
+         16,
+         {0x0F00, 0x00F0, 0x000F, 0xF000},
+         {0xFFFF, 0xF000, 0x7123},
+         {0xFFFFFFFF, 0xFF000000, 0x77112233}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBmpFile f;
+        f.HeaderSize = 56;
+        f.Width = 3;
+        f.Height = 1;
+        f.BitCount = c.BitCount;
+        f.Compression = 3;
+        f.Masks = c.Masks;
+        f.Pixels = PackRows({{c.Pixels[0], c.Pixels[1], c.Pixels[2]}}, c.BitCount, false);
+        const std::string path = Write("m.bmp", f);
+
+        PTextureInfo plain = LoadTexture(Device, path);
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(Device.Writes.back().BitDepth, 32);
+        EXPECT_EQ(Device.Picture(plain), TRows({{c.Texels[0], c.Texels[1], c.Texels[2]}}));
+
+        // White as the key: the white pixel turns transparent, the others keep their colour,
+        // opaque.
+        PTextureInfo keyed = LoadTextureEx(Device, path, true, 0xFFFFFF);
+        ASSERT_NE(keyed, nullptr);
+        EXPECT_EQ(Device.Picture(keyed),
+                  TRows({{0x00FFFFFF, c.Texels[1] | 0xFF000000u, c.Texels[2] | 0xFF000000u}}));
     }
 }
 

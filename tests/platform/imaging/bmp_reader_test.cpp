@@ -239,7 +239,7 @@ const TMaskCase MaskCases[] = {
      0x8F0F,
      32,
      pf32bit,
-     0x88F000F0},  // alpha repeats its bits: 0xF would give 0xFF
+     0x88FF00FF},  // each channel rounded: 15 of 15 gives 255, alpha 8 of 15 gives 136
     {"red, green, blue, alpha bytes in a 108-byte header",
      108,
      32,
@@ -475,7 +475,8 @@ const THostile HostileCases[] = {
      "height 0 is not positive"},
     {"most negative height",
      [] { return Bytes(With(Valid8Bit(), [](auto& f) { f.Height = INT32_MIN; })); },
-     "picture of 4 x 2147483648 pixels is larger than the 16384 x 16384 pixels allowed"},
+     "picture of 4 x 2147483648 pixels is larger than the largest texture the device takes, 8192 x "
+     "8192 pixels"},
     {"width whose row size overflows 32 bits",
      [] {
          return Bytes(With(Valid8Bit(), [](auto& f) {
@@ -484,15 +485,17 @@ const THostile HostileCases[] = {
              f.Table.clear();
          }));
      },
-     "picture of 2147483647 x 2 pixels is larger than the 16384 x 16384 pixels allowed"},
+     "picture of 2147483647 x 2 pixels is larger than the largest texture the device takes, 8192 x "
+     "8192 pixels"},
     {"one side beyond the limit",
      [] {
          return Bytes(With(Valid8Bit(), [](auto& f) {
-             f.Width = 16385;
+             f.Width = 8193;
              f.Height = 1;
          }));
      },
-     "picture of 16385 x 1 pixels is larger than the 16384 x 16384 pixels allowed"},
+     "picture of 8193 x 1 pixels is larger than the largest texture the device takes, 8192 x 8192 "
+     "pixels"},
     {"bit count 7", [] { return Bytes(With(Valid8Bit(), [](auto& f) { f.BitCount = 7; })); },
      "bit count 7 is not 1, 4, 8, 16, 24 or 32"},
     {"16 bits under the core header",
@@ -505,6 +508,23 @@ const THostile HostileCases[] = {
      "bit count 16 is not 1, 4, 8 or 24, the depths of an OS/2 core header"},
     {"embedded JPEG", [] { return Bytes(With(Valid8Bit(), [](auto& f) { f.Compression = 4; })); },
      "holds a JPEG picture inside the BMP (compression 4), which is not supported"},
+    {"embedded JPEG, bit count 0",
+     [] {
+         return Bytes(With(Valid8Bit(), [](auto& f) {
+             f.Compression = 4;
+             f.BitCount = 0;
+         }));
+     },
+     "holds a JPEG picture inside the BMP (compression 4), which is not supported"},
+    {"embedded PNG, bit count 0",
+     [] {
+         return Bytes(With(Valid8Bit(), [](auto& f) {
+             f.Compression = 5;
+             f.BitCount = 0;
+             f.Table.clear();
+         }));
+     },
+     "holds a PNG picture inside the BMP (compression 5), which is not supported"},
     {"unknown compression",
      [] { return Bytes(With(Valid8Bit(), [](auto& f) { f.Compression = 9; })); },
      "compression 9 is not supported"},
@@ -633,6 +653,54 @@ TEST(BmpHostile, EachDamageIsRefusedWithItsFault) {
             EXPECT_EQ(std::string(e.what()), std::string("test.bmp: ") + c.Fault);
         }
         EXPECT_TRUE(bitmap.Empty());
+    }
+}
+
+// ---- The largest texture ----
+
+// Files that are all header: a picture larger than the device's largest texture is refused from
+// the header alone, whatever its coding; one at the limit gets as far as its missing pixel data.
+TEST(BmpLimits, APictureBeyondTheLargestTextureIsRefusedFromItsHeader) {
+    struct TCase {
+        const char* Name;
+        int32_t Width;
+        int32_t Height;  // as written: negative for top-down
+        uint16_t BitCount;
+        uint32_t Compression;
+        const char* Fault;
+    };
+    const TCase cases[] = {
+        {"24 bits, one column too wide", 8193, 8192, 24, 0,
+         "picture of 8193 x 8192 pixels is larger than the largest texture the device takes, "
+         "8192 x 8192 pixels"},
+        {"32 bits top-down, one row too tall", 1, -8193, 32, 0,
+         "picture of 1 x 8193 pixels is larger than the largest texture the device takes, "
+         "8192 x 8192 pixels"},
+        {"RLE8, one row too tall", 8192, 8193, 8, 1,
+         "picture of 8192 x 8193 pixels is larger than the largest texture the device takes, "
+         "8192 x 8192 pixels"},
+        {"RLE4, twice the side", 16384, 16384, 4, 2,
+         "picture of 16384 x 16384 pixels is larger than the largest texture the device takes, "
+         "8192 x 8192 pixels"},
+        {"24 bits at the limit", 8192, 8192, 24, 0, "pixel data ends after 0 of 201326592 bytes"},
+        {"RLE8 at the limit", 8192, 8192, 8, 1,
+         "RLE data ends after 0 bytes without the end-of-picture code"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TBmpFile file;
+        file.Width = c.Width;
+        file.Height = c.Height;
+        file.BitCount = c.BitCount;
+        file.Compression = c.Compression;
+        if (c.BitCount <= 8) file.Table = Table(1 << c.BitCount);
+        TBitmap bitmap;
+        try {
+            Load(bitmap, Bytes(file));
+            ADD_FAILURE() << "no error";
+        } catch (const EImageError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("test.bmp: ") + c.Fault);
+        }
     }
 }
 

@@ -185,13 +185,57 @@ TEST(JpegWork, ALargePictureInManyScansIsRefusedByTheBudget) {
         EXPECT_EQ(bitmap.ScanLine(4095)[4095], 7 * 30 + 1);
     }
     file.Scans = GrayScanScript(100);
-    const uint64_t blocks = (4096 / 8) * (4096 / 8);
-    const uint64_t work = blocks * 100 + blocks;  // each scan, then the output pass
-    ASSERT_GT(work, JpegWorkBudget);
     EXPECT_EQ(ErrorOf(WriteJpeg(file)),
-              "photo.jpg: is too costly to decode: its 100 scans of 4096 x 4096 pixels come to " +
-                  std::to_string(work) + " block decodes, more than the budget of " +
-                  std::to_string(JpegWorkBudget) + " for one JPEG picture");
+              "photo.jpg: is too costly to decode: its 100 scans would take as long as 20 "
+              "single-pass decodes of its 4096 x 4096 pixels, where 5 are allowed");
+}
+
+// The budget weighs each scan by its kind. The files are 64 x 64 pictures whose frame header
+// declares a larger size: the budget is reckoned from the headers before any data is decoded, so
+// a file within it goes on to run out of data.
+TEST(JpegWork, TheBudgetWeighsEachKindOfScan) {
+    struct TCase {
+        const char* Name;
+        int Components;
+        bool Arithmetic;
+        int ScanCount;  // 0: the standard progressive script
+        uint16_t Side;
+        const char* Fault;
+    };
+    const TCase cases[] = {
+        {"colour, standard script, at the texture limit", 3, false, 0, 8192,
+         "has damaged JPEG data: a scan ends before all its blocks are coded"},
+        {"gray, standard script, at the texture limit", 1, false, 0, 8192,
+         "has damaged JPEG data: a scan ends before all its blocks are coded"},
+        {"gray, arithmetic, standard script, at the texture limit", 1, true, 0, 8192,
+         "has damaged JPEG data: a bad arithmetic code"},
+        {"gray in 316 scans", 1, false, 316, 2048,
+         "is too costly to decode: its 316 scans would take as long as 74 single-pass decodes of "
+         "its 2048 x 2048 pixels, where 5 are allowed"},
+        {"gray in 316 arithmetic-coded scans", 1, true, 316, 2048,
+         "is too costly to decode: its 316 scans would take as long as 28 single-pass decodes of "
+         "its 2048 x 2048 pixels, where 5 are allowed"},
+        {"gray in 20 scans", 1, false, 20, 4096,
+         "has damaged JPEG data: a scan ends before all its blocks are coded"},
+        {"gray in 40 scans", 1, false, 40, 4096,
+         "is too costly to decode: its 40 scans would take as long as 7 single-pass decodes of "
+         "its 4096 x 4096 pixels, where 5 are allowed"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TJpegFile file;
+        file.Width = 64;
+        file.Height = 64;
+        file.Components = c.Components;
+        file.Arithmetic = c.Arithmetic;
+        file.Quality = 90;
+        file.Pixel = Noise;
+        file.Progressive = c.ScanCount == 0;
+        if (c.ScanCount > 0) file.Scans = GrayScanScript(c.ScanCount);
+        std::vector<uint8_t> data = WriteJpeg(file);
+        PatchJpegSize(data, c.Side, c.Side);
+        EXPECT_EQ(ErrorOf(data), std::string("photo.jpg: ") + c.Fault);
+    }
 }
 
 // Offset of the first byte of compressed data: after the start-of-scan header.
@@ -223,11 +267,37 @@ TEST(JpegErrors, FaultsAreSaidInPlainWords) {
     std::vector<uint8_t> garbled = good;
     garbled.insert(garbled.begin() + static_cast<ptrdiff_t>(scan) + 20, {0xFF, 0xD0});
     std::vector<uint8_t> tooWide = good;
-    PatchJpegSize(tooWide, 16385, 1);
+    PatchJpegSize(tooWide, 8193, 1);
     std::vector<uint8_t> twelveBit = good;
     twelveBit[frame + 4] = 12;  // sample precision, after the marker and the length
     std::vector<uint8_t> lossless = good;
     lossless[frame + 1] = 0xC3;
+    std::vector<uint8_t> noWidth = good;
+    PatchJpegSize(noWidth, 0, 16);
+    std::vector<uint8_t> noHeight = good;
+    PatchJpegSize(noHeight, 24, 0);
+    // The first component's sampling factors: 4 bits across, 4 down, after the marker, the
+    // length, the precision, the size, the component count and the component's identifier.
+    const size_t sampling = frame + 11;
+    std::vector<uint8_t> samplingFive = good;
+    samplingFive[sampling] = 0x51;
+    std::vector<uint8_t> samplingTwo = good;
+    samplingTwo[sampling] = 0x21;
+    std::vector<uint8_t> samplingFour = good;
+    samplingFour[sampling] = 0x44;
+    std::vector<uint8_t> samplingThirds = good;
+    samplingThirds[sampling] = 0x31;
+    samplingThirds[sampling + 3] = 0x21;  // the second component
+    // A gray progressive picture whose third scan refines bit 1 of its band where bit 0 is due.
+    TJpegFile refined = GrayFile();
+    refined.Scans = {{0, 0, 0, 0, 0}, {0, 1, 63, 0, 1}, {0, 1, 63, 1, 0}};
+    std::vector<uint8_t> outOfOrder = WriteJpeg(refined);
+    size_t thirdScan = 0;
+    for (size_t i = 0, seen = 0; i + 1 < outOfOrder.size() && seen < 3; ++i) {
+        if (outOfOrder[i] == 0xFF && outOfOrder[i + 1] == 0xDA && ++seen == 3) thirdScan = i;
+    }
+    ASSERT_GT(thirdScan, 0u);
+    outOfOrder[thirdScan + 9] = 0x21;  // Ah 2, Al 1: after the marker, length, count, component
     std::vector<uint8_t> noTable = good;
     noTable[scan - 4] = 0x33;  // last component of the scan: tables 3, never defined
     struct TCase {
@@ -246,7 +316,24 @@ TEST(JpegErrors, FaultsAreSaidInPlainWords) {
         {"end marker missing", std::vector<uint8_t>(good.begin(), good.end() - 2),
          "is truncated: the file ends before the JPEG picture does"},
         {"a marker inside the data", garbled,
-         "has damaged JPEG data: Corrupt JPEG data: premature end of data segment"},
+         "has damaged JPEG data: a scan ends before all its blocks are coded"},
+        {"width 0", noWidth,
+         "declares a width of 0 pixels: a JPEG picture must be at least 1 pixel wide"},
+        {"height 0", noHeight,
+         "declares a height of 0 pixels, which means the height comes after the picture data "
+         "(in a DNL marker); such pictures are not supported"},
+        {"a sampling factor of 5", samplingFive,
+         "has a bad sampling factor in its frame header: each must be 1 to 4"},
+        {"sampling factors of 4 x 4 beside 1 x 1 in one scan", samplingFour,
+         "has sampling factors too large for a scan that codes several components together"},
+        {"sampling factors of 3 and 2 across", samplingThirds,
+         "has sampling factors whose ratios are not whole numbers, which is not supported"},
+        {"a refinement out of order", outOfOrder,
+         "has damaged JPEG data: its scans send coefficient 1 of component 1 out of order (a "
+         "refinement before the first scan, or one sent twice)"},
+        {"a sampling factor the data was not coded with", samplingTwo,
+         "has damaged JPEG data: a scan holds 2 bytes more than the picture's size and sampling "
+         "factors account for (before marker 0xD9)"},
         {"an undefined Huffman table", noTable,
          "has damaged JPEG data: Huffman table 0x03 was not defined"},
         {"12-bit samples", twelveBit,
@@ -256,11 +343,44 @@ TEST(JpegErrors, FaultsAreSaidInPlainWords) {
          "0xc3"},
         {"CMYK", WriteJpeg(cmyk), "is a CMYK JPEG picture, which is not supported"},
         {"a side beyond the limit", tooWide,
-         "picture of 16385 x 1 pixels is larger than the 16384 x 16384 pixels allowed"},
+         "picture of 8193 x 1 pixels is larger than the largest texture the device takes, 8192 x "
+         "8192 "
+         "pixels"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(ErrorOf(c.Data), std::string("photo.jpg: ") + c.Fault);
+    }
+}
+
+// Files that end after their first scan header: a picture larger than the device's largest
+// texture is refused from the header alone; one at the limit gets as far as its missing data.
+TEST(JpegLimits, APictureBeyondTheLargestTextureIsRefusedFromItsHeader) {
+    struct TCase {
+        const char* Name;
+        bool Progressive;
+        uint16_t Width;
+        uint16_t Height;
+        const char* Fault;
+    };
+    const TCase cases[] = {
+        {"baseline, one column too wide", false, 8193, 8192,
+         "picture of 8193 x 8192 pixels is larger than the largest texture the device takes, "
+         "8192 x 8192 pixels"},
+        {"progressive, one row too tall", true, 8192, 8193,
+         "picture of 8192 x 8193 pixels is larger than the largest texture the device takes, "
+         "8192 x 8192 pixels"},
+        {"baseline at the limit", false, 8192, 8192,
+         "is truncated: the file ends before the JPEG picture does"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TJpegFile file = GrayFile();
+        file.Progressive = c.Progressive;
+        std::vector<uint8_t> data = WriteJpeg(file);
+        data.resize(ScanData(data));
+        PatchJpegSize(data, c.Width, c.Height);
+        EXPECT_EQ(ErrorOf(data), std::string("photo.jpg: ") + c.Fault);
     }
 }
 
@@ -275,7 +395,7 @@ TEST(JpegLimits, AHugePictureWithLittleDataIsRefused) {
     std::vector<uint8_t> baseline = WriteJpeg(noisy);
     PatchJpegSize(baseline, 2000, 2000);
     EXPECT_EQ(ErrorOf(baseline),
-              "photo.jpg: has damaged JPEG data: Corrupt JPEG data: premature end of data segment");
+              "photo.jpg: has damaged JPEG data: a scan ends before all its blocks are coded");
 }
 
 // Arithmetic coding spends next to nothing on flat blocks: such files hold thousands of pixels

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::vector<int>> ScansOf(const std::vector<uint8_t>& data) {
     TMemorySource source(data, "photo.jpg");
     std::vector<std::vector<int>> scans;
-    ForEachJpegScan(source, [&](const TJpegScanComponents& scan) {
+    ForEachJpegScan(source, [&](const TJpegScanHeader& scan) {
         scans.emplace_back(scan.Ids.begin(), scan.Ids.begin() + scan.Count);
         return true;
     });
@@ -47,6 +47,22 @@ TEST(JpegScans, EachScanIsFoundWithItsComponents) {
     EXPECT_EQ(ScansOf(WriteJpeg(many)), std::vector<std::vector<int>>(150, {1}));
 }
 
+TEST(JpegScans, EachScanIsFoundWithItsBandAndBits) {
+    TJpegFile file = Noisy(3);
+    file.Scans = {{-1, 0, 0, 0, 1}, {0, 1, 5, 0, 2},  {2, 1, 63, 0, 0}, {1, 1, 63, 0, 0},
+                  {0, 6, 63, 0, 2}, {0, 1, 63, 2, 1}, {-1, 0, 0, 1, 0}, {0, 1, 63, 1, 0}};
+    const std::vector<uint8_t> data = WriteJpeg(file);
+    TMemorySource source(data, "photo.jpg");
+    std::vector<std::array<int, 4>> bands;
+    ForEachJpegScan(source, [&](const TJpegScanHeader& scan) {
+        bands.push_back({scan.Ss, scan.Se, scan.Ah, scan.Al});
+        return true;
+    });
+    std::vector<std::array<int, 4>> written;
+    for (const TJpegScan& s : file.Scans) written.push_back({s.Ss, s.Se, s.Ah, s.Al});
+    EXPECT_EQ(bands, written);
+}
+
 TEST(JpegScans, ScanHeaderBytesInsideOtherSegmentsAreNoScans) {
     const std::vector<uint8_t> plain = WriteJpeg(Noisy(1));
     // A comment segment after the start marker whose text is a whole scan header.
@@ -71,7 +87,7 @@ TEST(JpegScans, TheWalkEndsQuietlyOnCutOrForeignData) {
 
     int visits = 0;
     TMemorySource source(data, "photo.jpg");
-    ForEachJpegScan(source, [&](const TJpegScanComponents&) { return ++visits < 3; });
+    ForEachJpegScan(source, [&](const TJpegScanHeader&) { return ++visits < 3; });
     EXPECT_EQ(visits, 3);  // stopped when asked
 }
 
