@@ -10,7 +10,7 @@ WEB_PORT    ?= 8080
 EMSDK_ENV   := NODE_PATH=/usr/share/nodejs
 CMAKE_GEN   := -G Ninja
 
-.PHONY: all deps deps-game build game run test test-normal test-asan fuzz-build fuzz bench tiles sprites clean web serve-web test-web format format-check
+.PHONY: all deps deps-game build game run test test-normal test-asan fuzz-build fuzz bench tiles sprites hello install-library clean web serve-web test-web format format-check
 
 all: build
 
@@ -66,15 +66,26 @@ tiles: build
 
 # The sprite show as an outside program builds it: the library installed to a prefix in the build
 # folder, the show configured against that copy (find_package), built and started.
-SPRITES_PREFIX := $(abspath $(BUILD))/maze2d-install
+LIBRARY_PREFIX := $(abspath $(BUILD))/maze2d-install
 SPRITES_BUILD  := $(BUILD)/sprites-outside
-sprites: deps-game $(BUILD)/build.ninja
+HELLO_BUILD    := $(BUILD)/hello-outside
+install-library: deps-game $(BUILD)/build.ninja
 	cmake --build $(BUILD) --target maze2d_libraries -j $(JOBS)
-	cmake --install $(BUILD) --prefix $(SPRITES_PREFIX)
+	cmake --install $(BUILD) --prefix $(LIBRARY_PREFIX)
+
+sprites: install-library
 	cmake -S examples/sprites -B $(SPRITES_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
-		-DCMAKE_PREFIX_PATH=$(SPRITES_PREFIX)
+		-DCMAKE_PREFIX_PATH=$(LIBRARY_PREFIX)
 	cmake --build $(SPRITES_BUILD) -j $(JOBS)
 	$(SPRITES_BUILD)/sprites
+
+# The smallest program on the library, built the same way and started in its own folder, where
+# its picture is.
+hello: install-library
+	cmake -S examples/hello -B $(HELLO_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_PREFIX_PATH=$(LIBRARY_PREFIX)
+	cmake --build $(HELLO_BUILD) -j $(JOBS)
+	cd $(HELLO_BUILD) && ./hello
 
 # The demo in a web browser: the same library compiled to WebAssembly, beside our own page.
 $(WEB_BUILD)/build.ninja: | deps

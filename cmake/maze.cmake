@@ -27,16 +27,18 @@ endfunction()
 
 # ---------------------------------------------------------------------------------------------
 # The installed library, Maze2D: the static libraries of the layers named to
-# maze_install_library, their headers under <prefix>/include/maze2d (kept in their layer folders,
-# so "gfx/d3d_device.h" still names a header), a CMake package whose targets are Maze2D::<name>,
+# maze_install_library, their public headers under <prefix>/include/maze2d (kept in their layer
+# folders, so "gfx/d3d_device.h" still names a header), a CMake package whose targets are Maze2D::<name>,
 # and the pkg-config module maze2d.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+include(${CMAKE_CURRENT_LIST_DIR}/public_headers.cmake)
 set(MAZE2D_VERSION 0.1.0)
 set(MAZE2D_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/maze2d)
 set(MAZE2D_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Maze2D)
-# The pkg-config modules of the outside libraries the layers link (SDL2, Xlib, libjpeg).
-set(MAZE2D_PC_REQUIRES "sdl2 x11 libjpeg")
+# The pkg-config modules of the outside libraries the layers link (SDL2, Xlib, Wayland's client
+# library, libjpeg).
+set(MAZE2D_PC_REQUIRES "sdl2 x11 wayland-client libjpeg")
 
 # maze_collect_libraries(<dir> <out>): the library targets made in dir and its subfolders.
 function(maze_collect_libraries dir out)
@@ -88,16 +90,21 @@ function(maze_link_order out)
 endfunction()
 
 # maze_install_library(<layer folders...>): installs every library target of the folders, with
-# the headers below them, as Maze2D. In the build tree each target also gets the alias
-# Maze2D::<name>, so a program written against the installed package builds here unchanged.
+# the public headers (cmake/public_headers.cmake), as Maze2D. In the build tree each target also
+# gets the alias Maze2D::<name>, so a program written against the installed package builds here
+# unchanged.
 function(maze_install_library)
     set(libs "")
     foreach(dir ${ARGN})
         maze_collect_libraries(${PROJECT_SOURCE_DIR}/${dir} found)
         list(APPEND libs ${found})
-        install(DIRECTORY ${PROJECT_SOURCE_DIR}/${dir}/ DESTINATION ${MAZE2D_INCLUDE_DIR}/${dir}
-                FILES_MATCHING PATTERN "*.h")
     endforeach()
+    maze_install_public_headers()
+    # The lists the install test checks the installed tree against.
+    string(REPLACE ";" "\n" public "${MAZE2D_PUBLIC_HEADERS}")
+    file(WRITE ${PROJECT_BINARY_DIR}/maze2d/public_headers.txt "${public}\n")
+    string(REPLACE ";" "\n" installed "${MAZE2D_INSTALLED_HEADERS}")
+    file(WRITE ${PROJECT_BINARY_DIR}/maze2d/installed_headers.txt "${installed}\n")
 
     foreach(t ${libs})
         add_library(Maze2D::${t} ALIAS ${t})

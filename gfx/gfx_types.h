@@ -4,9 +4,8 @@
 #include <cstdint>
 
 #include "platform/d3d9/com_ref.h"
+#include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/d3d9_types.h"
-
-struct IDirect3DTexture9;
 
 // 32-bit colour, alpha in bits 24-31, red 16-23, green 8-15, blue 0-7. 0xFF000000 is opaque black.
 using TArgb = uint32_t;

@@ -4,18 +4,19 @@ set -euo pipefail
 # Usage: install-deps.sh [game]. With "game", only what building the project and running the demo
 # need; without, also what the tests, the benchmarks, the fuzzers and the web version need.
 # The game: compilers and libraries (the configure looks for the test and benchmark libraries too),
-# and the fonts the error box draws its text with.
+# the fonts the error box draws its text with, and the title bar SDL draws on Wayland compositors
+# that draw none.
 packages=(
     cmake g++ make ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libx11-dev libjpeg62-turbo-dev
+    libsdl2-dev libx11-dev libwayland-dev libjpeg62-turbo-dev
     libpixman-1-dev libosmesa6-dev
-    xfonts-base
+    xfonts-base libdecor-0-plugin-1-cairo
 )
 if [ "${1:-all}" != game ]; then
     packages+=(
         clang libclang-rt-14-dev clang-format
-        xvfb xdotool imagemagick x11-utils valgrind
+        xvfb xdotool imagemagick x11-utils valgrind weston
         emscripten node-acorn binaryen nodejs python3 chromium
     )
 fi

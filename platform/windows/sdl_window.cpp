@@ -4,27 +4,62 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/windows/frame_fit.h"
+#include "platform/windows/wayland_seat.h"
 #include "platform/windows/window_error.h"
 #include "platform/windows/window_open_failure.h"
 #include "platform/windows/x_screen_depth.h"
 
 namespace {
 
-// Only drivers that put a window in front of a user. Left to itself SDL would fall back to its
-// offscreen driver, and a program started without a display would run on unseen. Wayland is asked
-// only when its display is named, as probing it otherwise prints a complaint of its own. A user's
-// own SDL_VIDEODRIVER comes first.
-void ChooseVideoDrivers() {
-    std::string drivers = "x11";
-    if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += ",wayland";
-    drivers += ",KMSDRM";
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-}
-
 [[noreturn]] void FailToOpen(const std::string& reason) {
     throw EWindowError(CannotOpenWindow(DisplayInUse(), reason));
+}
+
+// True when the driver list (comma-separated, as SDL_VIDEODRIVER takes it) names Wayland.
+bool NamesWayland(const char* drivers) {
+    return drivers != nullptr && std::strstr(drivers, "wayland") != nullptr;
+}
+
+// Only drivers that put a window in front of a user. Left to itself SDL would fall back to its
+// offscreen driver, and a program started without a display would run on unseen. As SDL itself
+// does, X11 comes before Wayland, and Wayland is asked only when its display is named, as probing
+// it otherwise prints a complaint of its own. A user's own SDL_VIDEODRIVER comes first. A Wayland
+// compositor without a seat is left out, or refused in plain words when it is the only choice:
+// SDL's Wayland video would crash on it. True when it was left out.
+constexpr const char* kNoSeat =
+    "the Wayland compositor there offers no seat (no keyboard or pointer), which SDL's Wayland "
+    "video needs";
+
+bool ChooseVideoDrivers() {
+    const char* own = std::getenv("SDL_VIDEODRIVER");
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const bool wayland = waylandDisplay != nullptr || NamesWayland(own);
+    const bool seatless =
+        wayland && WaylandOffersSeat(waylandDisplay != nullptr ? waylandDisplay : "") == false;
+    if (seatless && own != nullptr && NamesWayland(own)) {
+        if (std::strcmp(own, "wayland") == 0) {
+            FailToOpen(
+                "the Wayland compositor there offers no seat (no keyboard or pointer), "
+                "which SDL's Wayland video needs");
+        }
+        // The user's other drivers, in their order, without Wayland.
+        std::string others;
+        for (const char* d = own; *d != '\0';) {
+            const char* end = std::strchr(d, ',');
+            const std::string name(d, end != nullptr ? end : d + std::strlen(d));
+            if (name != "wayland" && !name.empty()) others += (others.empty() ? "" : ",") + name;
+            d = end != nullptr ? end + 1 : d + std::strlen(d);
+        }
+        setenv("SDL_VIDEODRIVER", others.c_str(), 1);
+    }
+    std::string drivers = "x11";
+    if (waylandDisplay != nullptr && !seatless) drivers += ",wayland";
+    drivers += ",KMSDRM";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return seatless;
 }
 
 // The colour depth of the screen the window would open on; 0 when the display does not say. SDL
@@ -85,8 +120,10 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
 TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
     : TWindow(bounds, style) {
     TWindow::SetCaption(caption);
-    ChooseVideoDrivers();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailToOpen(WhyVideoDidNotStart(SDL_GetError()));
+    const bool seatless = ChooseVideoDrivers();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        FailToOpen(seatless ? kNoSeat : WhyVideoDidNotStart(SDL_GetError()));
+    }
     if (const std::string problem = DepthProblem(ScreenDepth()); !problem.empty()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         FailToOpen(problem);
