@@ -1,0 +1,79 @@
+#pragma once
+// Fonts for text drawn through any device of the contract: a font file at one pixel size (through
+// FreeType; not in the web version), or the built-in font of our own bitmaps (printable ASCII).
+// Each glyph is rendered once, when first drawn or measured, into texture pages of the font's
+// device; gfx/text.h draws and measures strings.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+#include "gfx/gfx_device.h"
+#include "gfx/gfx_types.h"
+#include "gfx/glyph_atlas.h"
+#include "gfx/glyph_source.h"
+
+// A glyph as the font keeps it: its number in the font, the rectangle of its coverage (Width x
+// Height, Left right of the pen, Top above the baseline, nothing outside it is covered), the
+// pen's advance in 1/64 pixel, and where it lies in the atlas (page -1 when it covers nothing).
+struct TFontGlyph {
+    uint32_t Index = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int64_t Advance = 0;
+    TAtlasSlot Slot;
+};
+
+class TFont {
+  public:
+    // Made by LoadFont, LoadFontFromMemory and CreateBuiltinFont.
+    TFont(TGfxDevice& Device, std::unique_ptr<TGlyphSource> Source);
+    ~TFont();
+    TFont(const TFont&) = delete;
+    TFont& operator=(const TFont&) = delete;
+
+    // Whole pixels above and below the baseline that the font's glyphs reach, and the distance
+    // from one baseline to the next.
+    int32_t Ascent() const { return metrics_.Ascent; }
+    int32_t Descent() const { return metrics_.Descent; }
+    int32_t LineHeight() const { return metrics_.LineHeight; }
+
+    // The device whose textures hold the glyphs; the font draws only through it.
+    TGfxDevice& Device() const { return atlas_.Device(); }
+
+    // The glyph of Character, rendered into the atlas on first use; the font's missing-glyph box
+    // when it has none. Valid until the next call: a full atlas starts over.
+    const TFontGlyph& Glyph(char32_t Character);
+    // The move of the pen between two glyphs, in 1/64 pixel: the font's kerning, or 0.
+    int64_t Kerning(uint32_t LeftGlyph, uint32_t RightGlyph);
+    // The texture of an atlas page with all its glyphs written; nil when the device makes none.
+    PTextureInfo PageTexture(int32_t Page) { return atlas_.Texture(Page); }
+
+  private:
+    TFontGlyph MakeGlyph(uint32_t Index);
+    void StartOver();
+
+    std::unique_ptr<TGlyphSource> source_;
+    TFontMetrics metrics_;
+    TGlyphAtlas atlas_;
+    std::unordered_map<uint32_t, TFontGlyph> byIndex_;
+    std::array<const TFontGlyph*, 128> ascii_{};
+    std::unordered_map<char32_t, const TFontGlyph*> others_;
+};
+
+// The font in FileName drawn PixelSize pixels high (1 to 256), its glyphs in textures of Device,
+// which must outlive it. A file that cannot be read, is no font, or cannot be drawn at that size
+// raises EFontError naming the file and what is wrong.
+std::unique_ptr<TFont> LoadFont(TGfxDevice& Device, const std::string& FileName, int32_t PixelSize);
+
+// LoadFont on a font file already in memory; Name stands for the file in errors.
+std::unique_ptr<TFont> LoadFontFromMemory(TGfxDevice& Device, std::span<const uint8_t> Bytes,
+                                          const std::string& Name, int32_t PixelSize);
+
+// The built-in font, printable ASCII in cells of 6 x 11 pixels, each pixel of its bitmaps drawn
+// as a Scale x Scale square (1 to 16); every other character shows as a box. Never fails.
+std::unique_ptr<TFont> CreateBuiltinFont(TGfxDevice& Device, int32_t Scale = 1);
