@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -52,6 +53,10 @@ void Trim(TGlyphImage& Image) {
 constexpr int64_t kMostPenMove = int64_t{1} << 30;
 
 std::vector<uint8_t> ReadFontFile(const std::string& FileName) {
+    std::error_code error;
+    if (std::filesystem::is_directory(FileName, error)) {
+        throw EFontError(FileName, "the font file cannot be read: it is a folder");
+    }
     errno = 0;
     std::ifstream in(FileName, std::ios::binary);
     if (!in) {

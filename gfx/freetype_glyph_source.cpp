@@ -41,7 +41,8 @@ class TFreeTypeGlyphSource final : public TGlyphSource {
         if (opened != 0) {
             face_ = nullptr;
             Release();
-            if (opened == FT_Err_Unknown_File_Format) {
+            // Fewer bytes than any font's header: nothing tells it from other files.
+            if (opened == FT_Err_Unknown_File_Format || bytes_.size() < 12) {
                 throw EFontError(FileName, "the file is not a font (no format FreeType reads)");
             }
             throw EFontError(FileName, FreeTypeFault("the font file is damaged", opened));
