@@ -146,7 +146,15 @@ const TFontGlyph& TFont::Glyph(char32_t Character) {
 
 int64_t TFont::Kerning(uint32_t LeftGlyph, uint32_t RightGlyph) {
     if (!source_->HasKerning()) return 0;
-    return std::clamp(source_->Kerning(LeftGlyph, RightGlyph), -kMostPenMove, kMostPenMove);
+    if (kerning_ == nullptr) kerning_ = std::make_unique<std::array<TKerningSlot, 4096>>();
+    const uint64_t pair = (uint64_t{LeftGlyph} << 32 | RightGlyph) + 1;
+    TKerningSlot& slot = (*kerning_)[(pair * 0x9E3779B97F4A7C15ull) >> 52];
+    if (slot.Pair != pair) {
+        slot.Pair = pair;
+        slot.Kerning =
+            std::clamp(source_->Kerning(LeftGlyph, RightGlyph), -kMostPenMove, kMostPenMove);
+    }
+    return slot.Kerning;
 }
 
 namespace {

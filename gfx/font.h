@@ -52,6 +52,8 @@ class TFont {
     int64_t Kerning(uint32_t LeftGlyph, uint32_t RightGlyph);
     // The texture of an atlas page with all its glyphs written; nil when the device makes none.
     PTextureInfo PageTexture(int32_t Page) { return atlas_.Texture(Page); }
+    // Whether an atlas page has glyphs its texture does not have yet.
+    bool PageUnwritten(int32_t Page) const { return atlas_.Unwritten(Page); }
 
   private:
     TFontGlyph MakeGlyph(uint32_t Index);
@@ -63,6 +65,13 @@ class TFont {
     std::unordered_map<uint32_t, TFontGlyph> byIndex_;
     std::array<const TFontGlyph*, 128> ascii_{};
     std::unordered_map<char32_t, const TFontGlyph*> others_;
+    // The kerning of pairs met lately, one pair a slot by a hash of the pair: asking the font
+    // costs a search of its table every time.
+    struct TKerningSlot {
+        uint64_t Pair = 0;  // (left << 32 | right) + 1; 0 for a slot not used yet
+        int64_t Kerning = 0;
+    };
+    std::unique_ptr<std::array<TKerningSlot, 4096>> kerning_;
 };
 
 // The font in FileName drawn PixelSize pixels high (1 to 256), its glyphs in textures of Device,

@@ -31,6 +31,11 @@ class TGlyphAtlas {
     void Clear();
     // The texture of Page holding every glyph placed on it so far; nil when the device makes none.
     PTextureInfo Texture(int32_t Page);
+    // Whether Page holds glyphs its texture does not have yet.
+    bool Unwritten(int32_t Page) const {
+        return Page >= 0 && static_cast<size_t>(Page) < pages_.size() &&
+               pages_[static_cast<size_t>(Page)].Dirty;
+    }
 
     TGfxDevice& Device() const { return device_; }
 

@@ -17,9 +17,10 @@ int32_t Clamp32(int64_t v) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-// Walks Text glyph by glyph: Visit(glyph, x, baseline) with the glyph's pen position and
-// baseline in whole pixels from the first line's origin, then EndLine(pen x in pixels) after each
-// line. The glyph is valid only during its visit.
+// Walks Text glyph by glyph: Visit(glyph, x, baseline, character, next) with the glyph's pen
+// position and baseline in whole pixels from the first line's origin and the position of the
+// character after it, then EndLine(pen x in pixels) after each line. The glyph is valid only
+// during its visit.
 template <class Visit, class EndLine>
 void LayOut(TFont& Font, std::string_view Text, Visit&& visit, EndLine&& endLine) {
     int64_t pen = 0;
@@ -38,7 +39,7 @@ void LayOut(TFont& Font, std::string_view Text, Visit&& visit, EndLine&& endLine
         }
         const TFontGlyph& glyph = Font.Glyph(c);
         if (hasPrevious) pen += Font.Kerning(previous, glyph.Index);
-        visit(glyph, PenPixels(pen), baseline);
+        visit(glyph, PenPixels(pen), baseline, c, pos);
         pen += glyph.Advance;
         previous = glyph.Index;
         hasPrevious = true;
@@ -46,8 +47,8 @@ void LayOut(TFont& Font, std::string_view Text, Visit&& visit, EndLine&& endLine
     endLine(PenPixels(pen));
 }
 
-// Renders every glyph of Text into the atlas before any page is written to the device, so that a
-// string of new glyphs writes each page once.
+// Renders every glyph of Text into the atlas, so that the pages are then written to the device
+// once for all the new glyphs of a string rather than once for each.
 void Prepare(TFont& Font, std::string_view Text) {
     size_t pos = 0;
     while (pos < Text.size()) Font.Glyph(NextCharacter(Text, pos));
@@ -62,7 +63,7 @@ TTextExtent MeasureText(TFont& Font, std::string_view Text) {
     bool inked = false;
     LayOut(
         Font, Text,
-        [&](const TFontGlyph& glyph, int64_t x, int64_t baseline) {
+        [&](const TFontGlyph& glyph, int64_t x, int64_t baseline, char32_t, size_t) {
             if (glyph.Width == 0) return;
             const int64_t left = x + glyph.Left;
             const int64_t top = baseline - glyph.Top;
@@ -90,13 +91,20 @@ TTextExtent MeasureText(TFont& Font, std::string_view Text) {
 }
 
 bool DrawText(TFont& Font, int32_t X, int32_t Y, std::string_view Text, TArgb Color) {
-    Prepare(Font, Text);
     TGfxDevice& device = Font.Device();
     bool drewAll = true;
     LayOut(
         Font, Text,
-        [&](const TFontGlyph& glyph, int64_t x, int64_t baseline) {
-            if (glyph.Width == 0) return;
+        [&](const TFontGlyph& laidOut, int64_t x, int64_t baseline, char32_t c, size_t next) {
+            const TFontGlyph* g = &laidOut;
+            if (g->Width == 0) return;
+            if (Font.PageUnwritten(g->Slot.Page)) {
+                // New glyphs: the rest of the string's first, then the pages are written once.
+                // A full atlas may start over meanwhile, so the glyph is looked up again.
+                Prepare(Font, Text.substr(next));
+                g = &Font.Glyph(c);
+            }
+            const TFontGlyph& glyph = *g;
             PTextureInfo tex = Font.PageTexture(glyph.Slot.Page);
             if (tex == nullptr) {
                 drewAll = false;
@@ -108,12 +116,12 @@ bool DrawText(TFont& Font, int32_t X, int32_t Y, std::string_view Text, TArgb Co
             const auto top = static_cast<float>(Y + baseline - glyph.Top) - 0.5f;
             const float right = left + static_cast<float>(glyph.Width);
             const float bottom = top + static_cast<float>(glyph.Height);
-            const auto tw = static_cast<float>(tex->TexWidth);
-            const auto th = static_cast<float>(tex->TexHeight);
-            const float u0 = static_cast<float>(glyph.Slot.X) / tw;
-            const float v0 = static_cast<float>(glyph.Slot.Y) / th;
-            const float u1 = static_cast<float>(glyph.Slot.X + glyph.Width) / tw;
-            const float v1 = static_cast<float>(glyph.Slot.Y + glyph.Height) / th;
+            const float du = 1.0f / static_cast<float>(tex->TexWidth);
+            const float dv = 1.0f / static_cast<float>(tex->TexHeight);
+            const float u0 = static_cast<float>(glyph.Slot.X) * du;
+            const float v0 = static_cast<float>(glyph.Slot.Y) * dv;
+            const float u1 = static_cast<float>(glyph.Slot.X + glyph.Width) * du;
+            const float v1 = static_cast<float>(glyph.Slot.Y + glyph.Height) * dv;
             const TTexColorVertex quad[4] = {
                 {left, top, 0.0f, 1.0f, Color, u0, v0},
                 {right, top, 0.0f, 1.0f, Color, u1, v0},
