@@ -108,6 +108,8 @@ void BM_Text(benchmark::State& state, const std::string& fontName) {
     const auto font = MakeFont(bench.Gfx(), fontName);
     const std::string page = Page(*font);
     bench.Gfx().SetBlendMode(2);
+    // The atlas written to the device once, as the sprites' sheet is, outside the frames counted.
+    DrawText(*font, 4, 4 + font->Ascent(), page, kInk);
     const auto frame = [&] { TextFrame(bench, *font, page); };
     CountPaths(state, bench, frame);
     for (auto _ : state) {

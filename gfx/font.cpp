@@ -86,7 +86,9 @@ std::vector<uint8_t> ReadFontFile(const std::string& FileName) {
 TFont::TFont(TGfxDevice& Device, std::unique_ptr<TGlyphSource> Source)
     : source_(std::move(Source)),
       metrics_(source_->Metrics()),
-      atlas_(Device, AtlasSideFor(source_->MaxGlyphSide()), kMaxAtlasPages) {}
+      atlas_(Device, AtlasSideFor(source_->MaxGlyphSide()), kMaxAtlasPages) {
+    if (source_->HasKerning()) kerning_ = std::make_unique<std::array<TKerningSlot, 4096>>();
+}
 
 TFont::~TFont() = default;
 
@@ -122,8 +124,7 @@ void TFont::StartOver() {
     others_.clear();
 }
 
-const TFontGlyph& TFont::Glyph(char32_t Character) {
-    if (Character < ascii_.size() && ascii_[Character] != nullptr) return *ascii_[Character];
+const TFontGlyph& TFont::FindGlyph(char32_t Character) {
     if (Character >= ascii_.size()) {
         const auto known = others_.find(Character);
         if (known != others_.end()) return *known->second;
@@ -144,17 +145,8 @@ const TFontGlyph& TFont::Glyph(char32_t Character) {
     return *glyph;
 }
 
-int64_t TFont::Kerning(uint32_t LeftGlyph, uint32_t RightGlyph) {
-    if (!source_->HasKerning()) return 0;
-    if (kerning_ == nullptr) kerning_ = std::make_unique<std::array<TKerningSlot, 4096>>();
-    const uint64_t pair = (uint64_t{LeftGlyph} << 32 | RightGlyph) + 1;
-    TKerningSlot& slot = (*kerning_)[(pair * 0x9E3779B97F4A7C15ull) >> 52];
-    if (slot.Pair != pair) {
-        slot.Pair = pair;
-        slot.Kerning =
-            std::clamp(source_->Kerning(LeftGlyph, RightGlyph), -kMostPenMove, kMostPenMove);
-    }
-    return slot.Kerning;
+int64_t TFont::FindKerning(uint32_t LeftGlyph, uint32_t RightGlyph) {
+    return std::clamp(source_->Kerning(LeftGlyph, RightGlyph), -kMostPenMove, kMostPenMove);
 }
 
 namespace {

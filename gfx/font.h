@@ -47,15 +47,29 @@ class TFont {
 
     // The glyph of Character, rendered into the atlas on first use; the font's missing-glyph box
     // when it has none. Valid until the next call: a full atlas starts over.
-    const TFontGlyph& Glyph(char32_t Character);
+    const TFontGlyph& Glyph(char32_t Character) {
+        if (Character < ascii_.size() && ascii_[Character] != nullptr) return *ascii_[Character];
+        return FindGlyph(Character);
+    }
     // The move of the pen between two glyphs, in 1/64 pixel: the font's kerning, or 0.
-    int64_t Kerning(uint32_t LeftGlyph, uint32_t RightGlyph);
+    int64_t Kerning(uint32_t LeftGlyph, uint32_t RightGlyph) {
+        if (kerning_ == nullptr) return 0;
+        const uint64_t pair = (uint64_t{LeftGlyph} << 32 | RightGlyph) + 1;
+        TKerningSlot& slot = (*kerning_)[(pair * 0x9E3779B97F4A7C15ull) >> 52];
+        if (slot.Pair != pair) {
+            slot.Pair = pair;
+            slot.Kerning = FindKerning(LeftGlyph, RightGlyph);
+        }
+        return slot.Kerning;
+    }
     // The texture of an atlas page with all its glyphs written; nil when the device makes none.
     PTextureInfo PageTexture(int32_t Page) { return atlas_.Texture(Page); }
     // Whether an atlas page has glyphs its texture does not have yet.
     bool PageUnwritten(int32_t Page) const { return atlas_.Unwritten(Page); }
 
   private:
+    const TFontGlyph& FindGlyph(char32_t Character);
+    int64_t FindKerning(uint32_t LeftGlyph, uint32_t RightGlyph);
     TFontGlyph MakeGlyph(uint32_t Index);
     void StartOver();
 
@@ -65,8 +79,8 @@ class TFont {
     std::unordered_map<uint32_t, TFontGlyph> byIndex_;
     std::array<const TFontGlyph*, 128> ascii_{};
     std::unordered_map<char32_t, const TFontGlyph*> others_;
-    // The kerning of pairs met lately, one pair a slot by a hash of the pair: asking the font
-    // costs a search of its table every time.
+    // The kerning of pairs met lately, one pair a slot by a hash of the pair (asking the font
+    // costs a search of its table every time); none for a font without kerning.
     struct TKerningSlot {
         uint64_t Pair = 0;  // (left << 32 | right) + 1; 0 for a slot not used yet
         int64_t Kerning = 0;

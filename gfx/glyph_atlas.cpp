@@ -65,7 +65,7 @@ void TGlyphAtlas::Clear() {
     open_ = 0;
 }
 
-PTextureInfo TGlyphAtlas::Texture(int32_t Page) {
+PTextureInfo TGlyphAtlas::WriteTexture(int32_t Page) {
     if (Page < 0 || static_cast<size_t>(Page) >= pages_.size()) return nullptr;
     TPage& page = pages_[static_cast<size_t>(Page)];
     if (!page.Dirty) return page.Texture;

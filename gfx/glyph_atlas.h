@@ -30,7 +30,13 @@ class TGlyphAtlas {
     // Forgets every glyph placed; the pages are kept and filled again from the top.
     void Clear();
     // The texture of Page holding every glyph placed on it so far; nil when the device makes none.
-    PTextureInfo Texture(int32_t Page);
+    PTextureInfo Texture(int32_t Page) {
+        if (Page >= 0 && static_cast<size_t>(Page) < pages_.size() &&
+            !pages_[static_cast<size_t>(Page)].Dirty) {
+            return pages_[static_cast<size_t>(Page)].Texture;
+        }
+        return WriteTexture(Page);
+    }
     // Whether Page holds glyphs its texture does not have yet.
     bool Unwritten(int32_t Page) const {
         return Page >= 0 && static_cast<size_t>(Page) < pages_.size() &&
@@ -50,6 +56,7 @@ class TGlyphAtlas {
     };
 
     bool Place(TPage& Page, int32_t Width, int32_t Height, TAtlasSlot& Slot);
+    PTextureInfo WriteTexture(int32_t Page);
 
     TGfxDevice& device_;
     int32_t side_;

@@ -29,7 +29,7 @@ void LayOut(TFont& Font, std::string_view Text, Visit&& visit, EndLine&& endLine
     uint32_t previous = 0;
     size_t pos = 0;
     while (pos < Text.size()) {
-        const char32_t c = NextCharacter(Text, pos);
+        const char32_t c = ReadCharacter(Text, pos);
         if (c == U'\n') {
             endLine(PenPixels(pen));
             pen = 0;
@@ -51,7 +51,7 @@ void LayOut(TFont& Font, std::string_view Text, Visit&& visit, EndLine&& endLine
 // once for all the new glyphs of a string rather than once for each.
 void Prepare(TFont& Font, std::string_view Text) {
     size_t pos = 0;
-    while (pos < Text.size()) Font.Glyph(NextCharacter(Text, pos));
+    while (pos < Text.size()) Font.Glyph(ReadCharacter(Text, pos));
 }
 
 }  // namespace
