@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "gfx/font_error.h"
 #include "gfx/font_file_source.h"
@@ -18,6 +19,18 @@ std::string FreeTypeFault(const char* What, FT_Error Error) {
     char code[16];
     std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(Error));
     return std::string(What) + " (FreeType error " + code + ")";
+}
+
+// Whether the bytes begin as a TrueType, OpenType or WOFF font, a collection of them, or a
+// PostScript font does: FreeType's drivers may fail on reading other short files before any of
+// them says the format is unknown.
+bool StartsLikeAFont(const std::vector<uint8_t>& Bytes) {
+    if (Bytes.size() < 12) return false;
+    const std::string head(reinterpret_cast<const char*>(Bytes.data()), 4);
+    for (const char* tag : {"true", "OTTO", "ttcf", "typ1", "wOFF", "wOF2", "%!PS", "%!Fo"}) {
+        if (head == tag) return true;
+    }
+    return head == std::string("\0\1\0\0", 4) || (Bytes[0] == 0x80 && Bytes[1] == 0x01);
 }
 
 // Whole pixels from 26.6 fixed point, rounded down and up.
@@ -41,8 +54,7 @@ class TFreeTypeGlyphSource final : public TGlyphSource {
         if (opened != 0) {
             face_ = nullptr;
             Release();
-            // Fewer bytes than any font's header: nothing tells it from other files.
-            if (opened == FT_Err_Unknown_File_Format || bytes_.size() < 12) {
+            if (opened == FT_Err_Unknown_File_Format || !StartsLikeAFont(bytes_)) {
                 throw EFontError(FileName, "the file is not a font (no format FreeType reads)");
             }
             throw EFontError(FileName, FreeTypeFault("the font file is damaged", opened));
