@@ -118,6 +118,7 @@ TFontGlyph TFont::MakeGlyph(uint32_t Index) {
 }
 
 void TFont::StartOver() {
+    ++startsOver_;
     atlas_.Clear();
     byIndex_.clear();
     ascii_.fill(nullptr);

@@ -64,6 +64,8 @@ class TFont {
     }
     // The texture of an atlas page with all its glyphs written; nil when the device makes none.
     PTextureInfo PageTexture(int32_t Page) { return atlas_.Texture(Page); }
+    // How many times the atlas has started over, its pages full.
+    uint32_t StartsOver() const { return startsOver_; }
     // Whether an atlas page has glyphs its texture does not have yet.
     bool PageUnwritten(int32_t Page) const { return atlas_.Unwritten(Page); }
 
@@ -76,6 +78,7 @@ class TFont {
     std::unique_ptr<TGlyphSource> source_;
     TFontMetrics metrics_;
     TGlyphAtlas atlas_;
+    uint32_t startsOver_ = 0;
     std::unordered_map<uint32_t, TFontGlyph> byIndex_;
     std::array<const TFontGlyph*, 128> ascii_{};
     std::unordered_map<char32_t, const TFontGlyph*> others_;

@@ -38,20 +38,27 @@ void LayOut(TFont& Font, std::string_view Text, Visit&& visit, EndLine&& endLine
             continue;
         }
         const TFontGlyph& glyph = Font.Glyph(c);
-        if (hasPrevious) pen += Font.Kerning(previous, glyph.Index);
+        // Kept apart: the visit may start the atlas over, and the glyph with it.
+        const uint32_t index = glyph.Index;
+        const int64_t advance = glyph.Advance;
+        if (hasPrevious) pen += Font.Kerning(previous, index);
         visit(glyph, PenPixels(pen), baseline, c, pos);
-        pen += glyph.Advance;
-        previous = glyph.Index;
+        pen += advance;
+        previous = index;
         hasPrevious = true;
     }
     endLine(PenPixels(pen));
 }
 
-// Renders every glyph of Text into the atlas, so that the pages are then written to the device
-// once for all the new glyphs of a string rather than once for each.
+// Renders the glyphs of Text into the atlas, so that the pages are then written to the device
+// once for all the new glyphs of a string rather than once for each. It stops where the atlas
+// starts over: a string of more glyphs than the atlas holds fills it once each time round.
 void Prepare(TFont& Font, std::string_view Text) {
+    const uint32_t startsOver = Font.StartsOver();
     size_t pos = 0;
-    while (pos < Text.size()) Font.Glyph(ReadCharacter(Text, pos));
+    while (pos < Text.size() && Font.StartsOver() == startsOver) {
+        Font.Glyph(ReadCharacter(Text, pos));
+    }
 }
 
 }  // namespace
