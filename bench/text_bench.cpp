@@ -4,10 +4,13 @@
 // at 14 pixels and once with the built-in font. A frame is Clear, the draws, and the frame read.
 //
 //   text_bench [benchmark flags]
+//   text_bench --frames=N --case=Text/dejavu14|SpritesAsGlyphs/builtin|...
+//                                 N frames inside TextBenchFrames, for callgrind
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,78 +96,109 @@ std::unique_ptr<TFont> MakeFont(TGfxDevice& device, const std::string& name) {
     return LoadFont(device, kDejaVu, 14);
 }
 
-// One frame of each kind, by name for callgrind (--toggle-collect=TextFrame and SpriteFrame).
-[[gnu::noinline]] void TextFrame(TBenchDevice& bench, TFont& font, const std::string& page) {
-    TD3DDevice& d = bench.Gfx();
-    d.Clear(kBackground);
-    d.BeginScene();
-    DrawText(font, 4, 4 + font.Ascent(), page, kInk);
-    d.EndScene();
-    bench.BackBuffer();
-}
+// One case ready to draw frames: the device, and either the font and its page of text, or the
+// glyphs' rectangles and a sheet to draw them from as sprites.
+class TTextCase {
+  public:
+    TTextCase(const std::string& kind, const std::string& fontName) : text_(kind == "Text") {
+        if (text_) {
+            font_ = MakeFont(bench_.Gfx(), fontName);
+            page_ = Page(*font_);
+            bench_.Gfx().SetBlendMode(2);
+            // The atlas written to the device once, as the sheet is, outside the frames counted.
+            DrawText(*font_, 4, 4 + font_->Ascent(), page_, kInk);
+            return;
+        }
+        // The glyphs' rectangles, as the text routine places them.
+        TQuadNotes notes;
+        {
+            const auto font = MakeFont(notes, fontName);
+            DrawText(*font, 4, 4 + font->Ascent(), Page(*font), kInk);
+        }
+        quads_ = notes.Quads;
+        // A sheet as large as the largest glyph, white with alpha varying across it.
+        int32_t w = 1, h = 1;
+        for (const TRect& q : quads_) w = std::max(w, q.W), h = std::max(h, q.H);
+        std::vector<uint32_t> texels(static_cast<size_t>(w) * h);
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = uint32_t(i * 37 % 256) << 24 | 0xFFFFFF;
+        sheet_ = bench_.MakeTexture(w, h, texels.data());
+        bench_.Gfx().SetBlendMode(2);
+    }
 
-void BM_Text(benchmark::State& state, const std::string& fontName) {
-    TBenchDevice bench;
-    const auto font = MakeFont(bench.Gfx(), fontName);
-    const std::string page = Page(*font);
-    bench.Gfx().SetBlendMode(2);
-    // The atlas written to the device once, as the sprites' sheet is, outside the frames counted.
-    DrawText(*font, 4, 4 + font->Ascent(), page, kInk);
-    const auto frame = [&] { TextFrame(bench, *font, page); };
-    CountPaths(state, bench, frame);
+    void Frame() {
+        TD3DDevice& d = bench_.Gfx();
+        d.Clear(kBackground);
+        d.BeginScene();
+        if (text_) {
+            DrawText(*font_, 4, 4 + font_->Ascent(), page_, kInk);
+        } else {
+            for (const TRect& q : quads_)
+                d.DrawSprite(q.X, q.Y, sheet_, 0, 0, q.W, q.H, 255, 240, 0, 100);
+        }
+        d.EndScene();
+        bench_.BackBuffer();
+    }
+
+    TBenchDevice& Bench() { return bench_; }
+    size_t Glyphs() const { return text_ ? kGlyphs : quads_.size(); }
+
+  private:
+    TBenchDevice bench_;
+    bool text_;
+    std::unique_ptr<TFont> font_;
+    std::string page_;
+    std::vector<TRect> quads_;
+    PTextureInfo sheet_ = nullptr;
+};
+
+void BM_Case(benchmark::State& state, const std::string& kind, const std::string& fontName) {
+    TTextCase c(kind, fontName);
+    CountPaths(state, c.Bench(), [&] { c.Frame(); });
     for (auto _ : state) {
-        frame();
+        c.Frame();
         benchmark::ClobberMemory();
     }
-    state.counters["glyphs"] = kGlyphs;
+    state.counters["glyphs"] = static_cast<double>(c.Glyphs());
 }
 
-[[gnu::noinline]] void SpriteFrame(TBenchDevice& bench, PTextureInfo sheet,
-                                   const std::vector<TRect>& quads) {
-    TD3DDevice& d = bench.Gfx();
-    d.Clear(kBackground);
-    d.BeginScene();
-    for (const TRect& q : quads) d.DrawSprite(q.X, q.Y, sheet, 0, 0, q.W, q.H, 255, 240, 0, 100);
-    d.EndScene();
-    bench.BackBuffer();
+}  // namespace
+
+// The frames that callgrind counts: collection is switched on inside this function only.
+extern "C" __attribute__((noinline)) void TextBenchFrames(TTextCase* c, int frames) {
+    for (int i = 0; i < frames; ++i) c->Frame();
 }
 
-void BM_SpritesAsGlyphs(benchmark::State& state, const std::string& fontName) {
-    // The glyphs' rectangles, as the text routine places them.
-    TQuadNotes notes;
-    std::vector<TRect> quads;
-    {
-        const auto font = MakeFont(notes, fontName);
-        DrawText(*font, 4, 4 + font->Ascent(), Page(*font), kInk);
-        quads = notes.Quads;
-    }
-    TBenchDevice bench;
-    TD3DDevice& d = bench.Gfx();
-    // A sprite sheet as large as the largest glyph, white with alpha varying across it.
-    int32_t w = 1, h = 1;
-    for (const TRect& q : quads) w = std::max(w, q.W), h = std::max(h, q.H);
-    std::vector<uint32_t> texels(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < texels.size(); ++i) texels[i] = uint32_t(i * 37 % 256) << 24 | 0xFFFFFF;
-    PTextureInfo sheet = bench.MakeTexture(w, h, texels.data());
-    d.SetBlendMode(2);
-    const auto frame = [&] { SpriteFrame(bench, sheet, quads); };
-    CountPaths(state, bench, frame);
-    for (auto _ : state) {
-        frame();
-        benchmark::ClobberMemory();
-    }
-    state.counters["glyphs"] = static_cast<double>(quads.size());
+namespace {
+
+// --frames=N --case=Text/dejavu14: N frames of one case inside TextBenchFrames.
+int CountFrames(int frames, const std::string& name) {
+    const size_t slash = name.find('/');
+    if (slash == std::string::npos) return 2;
+    TTextCase c(name.substr(0, slash), name.substr(slash + 1));
+    c.Frame();
+    TextBenchFrames(&c, frames);
+    std::printf("%s: %d frames of %zu glyphs\n", name.c_str(), frames, c.Glyphs());
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    int frames = 0;
+    std::string name;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--frames=", 0) == 0) frames = std::atoi(a.c_str() + 9);
+        if (a.rfind("--case=", 0) == 0) name = a.substr(7);
+    }
+    if (frames > 0) return CountFrames(frames, name);
     for (const char* font : {"dejavu14", "builtin", "builtin2"}) {
-        benchmark::RegisterBenchmark((std::string("Text/") + font).c_str(), BM_Text, font)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("SpritesAsGlyphs/") + font).c_str(),
-                                     BM_SpritesAsGlyphs, font)
-            ->Unit(benchmark::kMicrosecond);
+        for (const char* kind : {"Text", "SpritesAsGlyphs"}) {
+            benchmark::RegisterBenchmark((std::string(kind) + "/" + font).c_str(), BM_Case, kind,
+                                         font)
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
