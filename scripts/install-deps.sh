@@ -4,14 +4,15 @@ set -euo pipefail
 # Usage: install-deps.sh [game]. With "game", only what building the project and running the demo
 # need; without, also what the tests, the benchmarks, the fuzzers and the web version need.
 # The game: compilers and libraries (the configure looks for the test and benchmark libraries too),
-# the fonts the error box draws its text with, and the title bar SDL draws on Wayland compositors
-# that draw none.
+# the fonts the error box draws its text with, the title bar SDL draws on Wayland compositors
+# that draw none, FreeType for text from font files and DejaVu, the font the sprite show writes
+# with.
 packages=(
     cmake g++ make ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libx11-dev libwayland-dev libjpeg62-turbo-dev
     libpixman-1-dev libosmesa6-dev
-    xfonts-base libdecor-0-plugin-1-cairo
+    xfonts-base libdecor-0-plugin-1-cairo libfreetype-dev fonts-dejavu-core
 )
 if [ "${1:-all}" != game ]; then
     packages+=(

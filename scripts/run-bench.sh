@@ -44,3 +44,6 @@ fi
 
 # The sprite benchmarks: ours beside SDL2, pixman and llvmpipe.
 "$(dirname "$0")/run-sprite-bench.sh" "$build"
+
+# Text: a page of 2,000 glyphs against 2,000 sprites of the same rectangles.
+"$(dirname "$0")/run-text-bench.sh" "$build"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "digit_font.h"
 #include "gfx/d3d_device.h"
+#include "gfx/font_error.h"
 #include "platform/windows/virtual_keys.h"
 #include "sprite_sheet.h"
 
@@ -77,6 +77,12 @@ void TSpriteForm::FormShow(TObject* /*Sender*/) {
         Fail(error);
         return;
     }
+    try {
+        overlay_ = std::make_unique<TShowOverlay>(*device_);
+    } catch (const EFontError& e) {
+        Fail(e.what());
+        return;
+    }
     device_->SetBlendMode(blendMode_);
     start_ = std::chrono::steady_clock::now();
     UpdateCaption();
@@ -93,6 +99,7 @@ void TSpriteForm::FormDestroy(TObject* /*Sender*/) {
         std::fflush(stdout);
     }
     if (device_ == nullptr) return;
+    overlay_.reset();
     if (sheet_ != nullptr) device_->FreeTexture(sheet_);
     sheet_ = nullptr;
     device_->Shutdown();
@@ -144,6 +151,7 @@ void TSpriteForm::UpdateCaption() {
 }
 
 void TSpriteForm::DrawFrame() {
+    const auto frameStart = std::chrono::steady_clock::now();
     device_->Clear(Background);
     device_->BeginScene();
     for (const TSprite& s : field_.Sprites()) {
@@ -152,9 +160,10 @@ void TSpriteForm::DrawFrame() {
                             static_cast<int32_t>(std::lround(s.Y)), sheet_, s.Frame * SpriteSize, 0,
                             SpriteSize, SpriteSize, s.Alpha, s.Bright, s.Angle, s.Scale);
     }
-    DrawNumber(*device_, 8, 8, static_cast<uint32_t>(field_.Count()), 3, 0xFFFFFFFF, 0xFF000000);
+    overlay_->Draw(field_.Count(), frameMs_, blendMode_, ShowWidth, ShowHeight);
     device_->EndScene();
     device_->Present();
+    frameMs_ = SecondsSince(frameStart) * 1000.0;
 }
 
 void TSpriteForm::FollowPace(double TickStart, double Busy) {
@@ -166,7 +175,7 @@ void TSpriteForm::FollowPace(double TickStart, double Busy) {
 }
 
 void TSpriteForm::Timer1Timer(TObject* /*Sender*/) {
-    if (device_ == nullptr || sheet_ == nullptr) return;
+    if (device_ == nullptr || sheet_ == nullptr || overlay_ == nullptr) return;
     const double tickStart = SecondsSince(start_);
     DrawFrame();
     field_.Step();

@@ -12,6 +12,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
 #include "show_options.h"
+#include "show_overlay.h"
 #include "sprite_field.h"
 #include "tick_pace.h"
 
@@ -57,6 +58,8 @@ class TSpriteForm : public TForm {
 
     std::unique_ptr<TGfxDevice> device_;
     PTextureInfo sheet_ = nullptr;
+    std::unique_ptr<TShowOverlay> overlay_;
+    double frameMs_ = 0;  // how long the last frame took to draw and present
     TSpriteField field_;
     TTickPace pace_;
     uint8_t blendMode_ = 2;

@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "gfx/d3d_device.h"
+#include "gfx/font.h"
+#include "gfx/font_error.h"
+#include "gfx/text.h"
 #include "gfx/texture_loader.h"
 #include "platform/forms/application.h"
 #include "platform/imaging/image_error.h"
@@ -24,6 +27,16 @@ int main(int argc, char** argv) {
         std::printf("loaded\n");
     } catch (const EImageError& e) {
         std::printf("error: %s\n", e.what());
+    }
+    // Text: the built-in font measures without a drawing system; a font file goes through
+    // FreeType, which refuses what is not a font.
+    const auto builtin = CreateBuiltinFont(device);
+    std::printf("text %d\n", MeasureText(*builtin, "Maze2D").Width);
+    try {
+        LoadFont(device, argv[1], 16);
+        std::printf("font loaded\n");
+    } catch (const EFontError& e) {
+        std::printf("font error: %s\n", e.what());
     }
     std::printf("main form %s\n", Application->MainForm() == nullptr ? "none" : "set");
     return 0;

@@ -31,7 +31,8 @@ prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
     fail_with "$work/install.log" "cmake --install of $build failed"
 for f in lib/cmake/Maze2D/Maze2DConfig.cmake lib/pkgconfig/maze2d.pc include/maze2d/gfx/d3d_device.h \
-    include/maze2d/platform/d3d9/d3d9.h include/maze2d/util/trig.h lib/libmaze2d_gfx_d3d_device.a; do
+    include/maze2d/platform/d3d9/d3d9.h include/maze2d/util/trig.h lib/libmaze2d_gfx_d3d_device.a \
+    include/maze2d/gfx/text.h lib/libmaze2d_gfx_text.a; do
     [ -f "$prefix/$f" ] || fail "the install has no $f"
 done
 # Only the library: nothing of the demo, its assets, tests, benchmarks or fuzzers.
@@ -68,8 +69,10 @@ pc_cflags=$(pkg-config --cflags maze2d) && pc_libs=$(pkg-config --libs maze2d) |
 echo "not a picture" >"$work/bad.bmp"
 "$work/probe" "$work/bad.bmp" >"$work/probe.out" 2>&1 || fail_with "$work/probe.out" "the probe failed"
 mapfile -t lines <"$work/probe.out"
-[ "${#lines[@]}" -eq 4 ] && [ "${lines[0]}" = "isqrt 12" ] && [ "${lines[1]}" = "drew no" ] &&
-    [[ ${lines[2]} == "error: $work/bad.bmp: "?* ]] && [ "${lines[3]}" = "main form none" ] ||
+[ "${#lines[@]}" -eq 6 ] && [ "${lines[0]}" = "isqrt 12" ] && [ "${lines[1]}" = "drew no" ] &&
+    [[ ${lines[2]} == "error: $work/bad.bmp: "?* ]] && [ "${lines[3]}" = "text 36" ] &&
+    [ "${lines[4]}" = "font error: $work/bad.bmp: the file is not a font (no format FreeType reads)" ] &&
+    [ "${lines[5]}" = "main form none" ] ||
     fail_with "$work/probe.out" "the probe's output is not what the library does"
 
 show=$work/sprites/sprites
