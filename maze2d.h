@@ -2,10 +2,13 @@
 // Maze2D in one include: every public header of the library (docs/api.md says what each holds).
 // Programs may include the headers one by one instead; nothing else in the tree is public.
 #include "gfx/d3d_device.h"
+#include "gfx/font.h"
 #include "gfx/gfx_device.h"
 #include "gfx/gfx_types.h"
+#include "gfx/text.h"
 #include "gfx/texture_loader.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/fonts/font_error.h"
 #include "platform/forms/application.h"
 #include "platform/forms/events.h"
 #include "platform/forms/form.h"

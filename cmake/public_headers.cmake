@@ -9,6 +9,10 @@ set(MAZE2D_PUBLIC_HEADERS
     gfx/gfx_device.h
     gfx/d3d_device.h
     gfx/texture_loader.h
+    # Text: fonts from files or built in, strings drawn and measured through the contract.
+    gfx/font.h
+    gfx/text.h
+    platform/fonts/font_error.h
     # Direct3D 9 itself, for programs that talk to the device the library drives.
     platform/d3d9/d3d9.h
     # The application, its forms and timers, and the keyboard.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gfx/font.h"
-#include "gfx/font_error.h"
+#include "platform/fonts/font_error.h"
 #include "gfx/text.h"
 #include "platform/d3d9/d3d9.h"
 #include "tests/support/idle_gfx_device.h"

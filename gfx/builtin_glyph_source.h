@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "gfx/glyph_source.h"
+#include "platform/fonts/glyph_source.h"
 
 inline constexpr int32_t kBuiltinCellWidth = 6;
 inline constexpr int32_t kBuiltinCellHeight = 11;

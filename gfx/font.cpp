@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "gfx/builtin_glyph_source.h"
-#include "gfx/font_error.h"
-#include "gfx/font_file_source.h"
-#include "gfx/font_limits.h"
+#include "platform/fonts/font_error.h"
+#include "platform/fonts/font_file_source.h"
+#include "platform/fonts/font_limits.h"
 
 namespace {
 

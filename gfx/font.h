@@ -13,7 +13,7 @@
 #include "gfx/gfx_device.h"
 #include "gfx/gfx_types.h"
 #include "gfx/glyph_atlas.h"
-#include "gfx/glyph_source.h"
+#include "platform/fonts/glyph_source.h"
 
 // A glyph as the font keeps it: its number in the font, the rectangle of its coverage (Width x
 // Height, Left right of the pen, Top above the baseline, nothing outside it is covered), the

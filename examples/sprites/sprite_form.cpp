@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "gfx/d3d_device.h"
-#include "gfx/font_error.h"
+#include "platform/fonts/font_error.h"
 #include "platform/windows/virtual_keys.h"
 #include "sprite_sheet.h"
 

@@ -10,7 +10,7 @@
 #include "gfx/builtin_glyphs.h"
 #include "gfx/d3d_device.h"
 #include "gfx/font.h"
-#include "gfx/font_limits.h"
+#include "platform/fonts/font_limits.h"
 #include "gfx/text.h"
 #include "platform/windows/window.h"
 

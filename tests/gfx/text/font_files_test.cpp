@@ -12,7 +12,7 @@
 
 #include "gfx/d3d_device.h"
 #include "gfx/font.h"
-#include "gfx/font_error.h"
+#include "platform/fonts/font_error.h"
 #include "gfx/text.h"
 #include "platform/windows/window.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/glyph_source.h"
+#include "platform/fonts/glyph_source.h"
 
 // The glyphs of the font file whose bytes are Bytes, drawn PixelSize pixels high (the em). Raises
 // EFontError naming FileName when the bytes are no font FreeType reads or the size is refused.

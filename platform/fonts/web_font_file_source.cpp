@@ -1,6 +1,6 @@
 // The browser build has no FreeType: a font file is refused with a message that names it.
-#include "gfx/font_error.h"
-#include "gfx/font_file_source.h"
+#include "platform/fonts/font_error.h"
+#include "platform/fonts/font_file_source.h"
 
 std::unique_ptr<TGlyphSource> MakeFontFileSource(std::vector<uint8_t> /*Bytes*/,
                                                  const std::string& FileName,
