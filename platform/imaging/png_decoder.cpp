@@ -154,7 +154,12 @@ void ExpandIndices(uint8_t* row, int32_t y, int32_t width, int depth,
 
 // RGBA bytes to the blue, green, red, alpha order of 32-bit pictures, in place.
 void SwapRedBlue(uint8_t* row, int32_t width) {
-    for (int32_t x = 0; x < width; ++x, row += 4) std::swap(row[0], row[2]);
+    for (int32_t x = 0; x < width; ++x, row += 4) {
+        uint32_t p;
+        std::memcpy(&p, row, 4);
+        p = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+        std::memcpy(row, &p, 4);
+    }
 }
 
 // 16-bit RGBA samples rounded to 8 bits, in the blue, green, red, alpha order.
@@ -238,7 +243,10 @@ TDibPicture DecodePng(TByteSource& Source) {
             if (!interlaced && (error == 0 || error == SPNG_EOI))
                 Round16(dest, picture.Row(row), picture.Width);
         } else {
+            // Plain rows are put in order while they are still in the cache.
             error = spng_decode_row(ctx.get(), picture.Row(row), rowBytes);
+            if (!indexed && !interlaced && (error == 0 || error == SPNG_EOI))
+                SwapRedBlue(picture.Row(row), picture.Width);
         }
     } while (error == 0);
     if (error != SPNG_EOI) Check(error, reader, name);
@@ -248,11 +256,13 @@ TDibPicture DecodePng(TByteSource& Source) {
     for (int32_t y = 0; y < picture.Height; ++y) {
         if (indexed) {
             ExpandIndices(picture.Row(y), y, picture.Width, ihdr.bit_depth, table, entries, name);
-        } else if (!wide) {
-            SwapRedBlue(picture.Row(y), picture.Width);
-        } else if (interlaced) {
+        } else if (!interlaced) {
+            continue;  // done row by row above
+        } else if (wide) {
             Round16(samples.data() + wideRow * static_cast<size_t>(y), picture.Row(y),
                     picture.Width);
+        } else {
+            SwapRedBlue(picture.Row(y), picture.Width);
         }
     }
     return picture;

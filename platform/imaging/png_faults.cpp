@@ -37,8 +37,8 @@ std::string DescribePngFault(int Code) {
         case SPNG_EFILTER:
             return "is damaged: a row of pixels names a filter that does not exist";
         case SPNG_EMEM:
+            return "cannot be decoded: not enough memory";
         case SPNG_ECHUNK_LIMITS:
-        case SPNG_EOVERFLOW:
             return "has more data beside the picture (text, colour profile, ...) than the " +
                    Decimal(PngChunkCacheLimit >> 20) + " MiB this decoder keeps";
         default:
