@@ -2,6 +2,10 @@
 
 #include <spng.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -152,13 +156,31 @@ void ExpandIndices(uint8_t* row, int32_t y, int32_t width, int depth,
     }
 }
 
-// RGBA bytes to the blue, green, red, alpha order of 32-bit pictures, in place.
+// RGBA bytes to the blue, green, red, alpha order of 32-bit pictures, in place: red and blue
+// trade places in each pixel read as a little-endian number, four pixels at a time where SSE2 is.
+uint32_t SwapRedBlue(uint32_t p) {
+    return (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+}
+
 void SwapRedBlue(uint8_t* row, int32_t width) {
-    for (int32_t x = 0; x < width; ++x, row += 4) {
+    int32_t x = 0;
+#ifdef __SSE2__
+    const __m128i greenAlpha = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; x + 4 <= width; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(row + 4 * static_cast<size_t>(x));
+        const __m128i p = _mm_loadu_si128(at);
+        const __m128i red = _mm_and_si128(_mm_srli_epi32(p, 16), low);
+        const __m128i blue = _mm_slli_epi32(_mm_and_si128(p, low), 16);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(p, greenAlpha), _mm_or_si128(red, blue)));
+    }
+#endif
+    for (; x < width; ++x) {
+        uint8_t* at = row + 4 * static_cast<size_t>(x);
         uint32_t p;
-        std::memcpy(&p, row, 4);
-        p = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
-        std::memcpy(row, &p, 4);
+        std::memcpy(&p, at, 4);
+        p = SwapRedBlue(p);
+        std::memcpy(at, &p, 4);
     }
 }
 
