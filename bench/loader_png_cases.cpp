@@ -69,14 +69,6 @@ void BM_PngDecodeLibspngAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_PngDecodeLibspngAlone)->Unit(benchmark::kMillisecond);
 
-// A chunk whose compressed part inflates to Size bytes of zeros, after a name and a method byte.
-TPngChunk Bomb(const char* type, size_t size) {
-    std::vector<uint8_t> data = {'b', 'o', 'm', 'b', 0, 0};
-    const std::vector<uint8_t> packed = Deflate(std::vector<uint8_t>(size, 0));
-    data.insert(data.end(), packed.begin(), packed.end());
-    return {type, data, {}};
-}
-
 // A Side x Side RGBA picture of which the file holds Rows rows (filter 0, zero samples), after a
 // text chunk of Padding bytes that makes the file large enough to pass for a picture its size.
 std::vector<uint8_t> ShortData(uint32_t side, uint32_t rows, size_t padding) {
@@ -87,6 +79,16 @@ std::vector<uint8_t> ShortData(uint32_t side, uint32_t rows, size_t padding) {
                     {"tEXt", text, {}},
                     {"IDAT", Deflate(raw), {}},
                     {"IEND", {}, {}}});
+}
+
+// A 16 x 16 picture with Chunk after its header.
+std::vector<uint8_t> SmallWith(const TPngChunk& chunk) {
+    TPngFile f;
+    f.Width = f.Height = 16;
+    f.Sample = [](uint32_t, uint32_t, int) { return uint16_t{1}; };
+    std::vector<TPngChunk> chunks = SplitPng(WritePng(f));
+    chunks.insert(chunks.begin() + 1, chunk);
+    return JoinPng(chunks);
 }
 
 struct THostileFile {
@@ -100,24 +102,8 @@ const THostileFile HostileFiles[] = {
      [] {
          return JoinPng({{"IHDR", HeaderData(60000, 60000, 8, 6), {}}, {"IEND", {}, {}}});
      }},
-    {"zTXt_bomb_1GiB",
-     [] {
-         TPngFile f;
-         f.Width = f.Height = 16;
-         f.Sample = [](uint32_t, uint32_t, int) { return uint16_t{1}; };
-         std::vector<TPngChunk> chunks = SplitPng(WritePng(f));
-         chunks.insert(chunks.begin() + 1, Bomb("zTXt", size_t{1} << 30));
-         return JoinPng(chunks);
-     }},
-    {"iCCP_bomb_1GiB",
-     [] {
-         TPngFile f;
-         f.Width = f.Height = 16;
-         f.Sample = [](uint32_t, uint32_t, int) { return uint16_t{1}; };
-         std::vector<TPngChunk> chunks = SplitPng(WritePng(f));
-         chunks.insert(chunks.begin() + 1, Bomb("iCCP", size_t{1} << 30));
-         return JoinPng(chunks);
-     }},
+    {"zTXt_bomb_1GiB", [] { return SmallWith(ZeroBomb("zTXt", size_t{1} << 30)); }},
+    {"iCCP_bomb_1GiB", [] { return SmallWith(ZeroBomb("iCCP", size_t{1} << 30)); }},
     {"100000_empty_IDATs",
      [] {
          std::vector<TPngChunk> c = {{"IHDR", HeaderData(1024, 1024, 8, 6), {}}};

@@ -54,15 +54,6 @@ std::vector<uint8_t> RawRows(size_t rows, size_t extra = 0) {
     return raw;
 }
 
-// A chunk whose compressed part inflates to Size bytes of zeros, after a name and a method byte.
-TPngChunk Bomb(const char* type, size_t size) {
-    std::vector<uint8_t> data = {'b', 'o', 'm', 'b', 0, 0};
-    const std::vector<uint8_t> zeros(size, 0);
-    const std::vector<uint8_t> packed = Deflate(zeros);
-    data.insert(data.end(), packed.begin(), packed.end());
-    return {type, data, {}};
-}
-
 std::vector<uint8_t> Edited(const std::function<void(std::vector<TPngChunk>&)>& edit) {
     std::vector<TPngChunk> chunks = SmallChunks();
     edit(chunks);
@@ -131,11 +122,15 @@ TEST(PngHostile, EachFileIsRefusedSayingWhatIsWrong) {
          [] { return WithPixelData(RawRows(40)); },
          "is damaged: its compressed pixel data ends before the picture does"},
         {"a zTXt bomb",
-         [] { return Edited([](auto& c) { c.insert(c.begin() + 1, Bomb("zTXt", 16 << 20)); }); },
+         [] {
+             return Edited([](auto& c) { c.insert(c.begin() + 1, ZeroBomb("zTXt", 16 << 20)); });
+         },
          "has more data beside the picture (text, colour profile, ...) than the 4 MiB this "
          "decoder keeps"},
         {"an iCCP bomb",
-         [] { return Edited([](auto& c) { c.insert(c.begin() + 1, Bomb("iCCP", 16 << 20)); }); },
+         [] {
+             return Edited([](auto& c) { c.insert(c.begin() + 1, ZeroBomb("iCCP", 16 << 20)); });
+         },
          "has more data beside the picture (text, colour profile, ...) than the 4 MiB this "
          "decoder keeps"},
         {"thousands of empty data chunks and no pixels",

@@ -147,6 +147,13 @@ std::vector<uint8_t> Deflate(std::span<const uint8_t> Data) {
     return out;
 }
 
+TPngChunk ZeroBomb(const char* Type, size_t Size) {
+    std::vector<uint8_t> data = {'b', 'o', 'm', 'b', 0, 0};
+    const std::vector<uint8_t> packed = Deflate(std::vector<uint8_t>(Size, 0));
+    data.insert(data.end(), packed.begin(), packed.end());
+    return {Type, data, {}};
+}
+
 std::vector<uint8_t> HeaderData(uint32_t Width, uint32_t Height, uint8_t BitDepth,
                                 uint8_t ColorType, bool Interlaced) {
     std::vector<uint8_t> out;

@@ -42,6 +42,9 @@ std::vector<uint8_t> JoinPng(const std::vector<TPngChunk>& Chunks);
 std::vector<uint8_t> PngSignature();
 // Data compressed by zlib as a PNG's IDAT, zTXt and iCCP chunks hold it.
 std::vector<uint8_t> Deflate(std::span<const uint8_t> Data);
+// A zTXt or iCCP chunk whose compressed part inflates to Size zero bytes (after a name and a
+// compression method byte): a zlib bomb when Size is large.
+TPngChunk ZeroBomb(const char* Type, size_t Size);
 // The 13 bytes of an IHDR chunk.
 std::vector<uint8_t> HeaderData(uint32_t Width, uint32_t Height, uint8_t BitDepth,
                                 uint8_t ColorType, bool Interlaced = false);
