@@ -62,7 +62,7 @@ bench: build
 	scripts/run-bench.sh $(BUILD)
 
 tiles: build
-	$(BUILD)/assets/make_tiles assets/tiles.bmp
+	$(BUILD)/assets/make_tiles assets/tiles.bmp assets/tiles.png
 
 # The sprite show as an outside program builds it: the library installed to a prefix in the build
 # folder, the show configured against that copy (find_package), built and started.

@@ -6,13 +6,11 @@
 // The costly file is a 4096 x 4096 gray progressive picture in 100 valid scans: decoded in full
 // it would take about a second.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "bench/support/child_memory.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/image_error.h"
 #include "platform/imaging/jpeg_image.h"
@@ -74,19 +72,6 @@ void BM_RefuseCostlyFile(benchmark::State& state) {
     RefuseEachTime(state, CostlyFile());
 }
 BENCHMARK(BM_RefuseCostlyFile)->Unit(benchmark::kMillisecond);
-
-// The peak resident memory of a child process that runs Work once, in KiB.
-long ChildPeakKiB(bool (*work)()) {
-    const pid_t child = fork();
-    if (child == 0) _exit(work() ? 0 : 1);
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return -1;
-    }
-    return usage.ru_maxrss;
-}
 
 // The memory the refusal takes beyond that of a child that does nothing, both forked from the
 // same parent with the file already made.

@@ -5,6 +5,7 @@
 
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/jpeg_image.h"
+#include "platform/imaging/png_image.h"
 #include "util/files.h"
 #include "util/strings.h"
 
@@ -60,15 +61,20 @@ PTextureInfo LoadTextureEx(TGfxDevice& Device, const std::string& FileName, bool
     // A file that is missing or cannot be used ends the load before anything is made.
     if (!FileExists(FileName)) return result;
 
-    // The bitmap, and the JPEG image below, are released on every way out of their scope.
+    // The bitmap, and the JPEG or PNG image below, are released on every way out of their scope.
     TBitmap bitmap;
 
-    // Decoding: ".jpg" files (by their lower-cased extension) through the JPEG image, every
-    // other file as BMP.
-    if (LowerCase(ExtractFileExt(FileName)) == ".jpg") {
+    // Decoding by the lower-cased extension: ".jpg" files through the JPEG image, ".png" files
+    // through the PNG image (32 bits with their alpha), every other file as BMP.
+    const std::string extension = LowerCase(ExtractFileExt(FileName));
+    if (extension == ".jpg") {
         TJPEGImage jpeg;
         jpeg.LoadFromFile(FileName);
         bitmap.Assign(jpeg);
+    } else if (extension == ".png") {
+        TPNGImage png;
+        png.LoadFromFile(FileName);
+        bitmap.Assign(png);
     } else {
         bitmap.LoadFromFile(FileName);
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The image file loader: BMP and JPEG files to textures of any device of the contract, optionally
-// with one colour made transparent. It calls only CreateTexture and WriteTexture on the device.
+// The image file loader: BMP, JPEG and PNG files to textures of any device of the contract,
+// optionally with one colour made transparent. It calls only CreateTexture and WriteTexture on the
+// device.
 #include <cstdint>
 #include <string>
 
@@ -11,7 +12,8 @@ class TBitmap;
 
 // A new texture of Device holding the picture in FileName, or nil when the file does not pass
 // FileExists or the device makes no texture. Files whose lower-cased extension is ".jpg" are
-// decoded as JPEG, all others as BMP. With UseColorKey, pixels whose red, green and blue equal
+// decoded as JPEG, ".png" as PNG (reaching the device at 32 bits with their straight alpha), all
+// others as BMP. With UseColorKey, pixels whose red, green and blue equal
 // those of ColorKey (its top byte is ignored) get alpha 0 and all others alpha 0xFF. A file that
 // cannot be decoded raises the decoder's EImageError. The caller frees the texture with
 // FreeTexture.

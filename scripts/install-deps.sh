@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
     cmake g++ make ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libx11-dev libwayland-dev libjpeg62-turbo-dev
+    libsdl2-dev libx11-dev libwayland-dev libjpeg62-turbo-dev libspng-dev
     libpixman-1-dev libosmesa6-dev
     xfonts-base libdecor-0-plugin-1-cairo libfreetype-dev fonts-dejavu-core
 )

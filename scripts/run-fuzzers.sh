@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 failed=0
-for name in bmp jpeg font; do
+for name in bmp jpeg png font; do
     target="$build/fuzz/${name}_fuzzer"
     if [ ! -x "$target" ]; then
         echo "missing fuzz target $target (build it with 'make fuzz-build')" >&2

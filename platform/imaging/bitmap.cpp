@@ -5,13 +5,12 @@
 
 #include "platform/imaging/bmp_reader.h"
 #include "platform/imaging/image_error.h"
-#include "platform/imaging/jpeg_image.h"
 #include "platform/imaging/pixel_convert.h"
 
-TBitmap::TBitmap() : TPictureFile(ReadBmp) {}
+TBitmap::TBitmap() : TPictureFile(ReadBmp, TPictureKind::Bmp) {}
 TBitmap::~TBitmap() = default;
 
-void TBitmap::Assign(const TJPEGImage& Source) {
+void TBitmap::Assign(const TPictureFile& Source) {
     picture_ = Source.DecodedPicture();
     name_ = Source.SourceName();
 }

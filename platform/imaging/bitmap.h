@@ -1,6 +1,6 @@
 #pragma once
 // The bitmap class: a picture read from a BMP file by our reader, or taken over from a decoded
-// JPEG image, held at its own depth with its colour table and masks, its rows addressable by
+// JPEG or PNG image, held at its own depth with its colour table and masks, its rows addressable by
 // index, convertible to 32 bits per pixel.
 #include <cstdint>
 #include <memory>
@@ -10,8 +10,6 @@
 #include "platform/imaging/dib_picture.h"
 #include "platform/imaging/gdi_objects.h"
 #include "platform/imaging/picture_file.h"
-
-class TJPEGImage;
 
 enum TPixelFormat {
     pfDevice,
@@ -32,9 +30,9 @@ class TBitmap : public TPictureFile {
     TBitmap();  // empty
     ~TBitmap();
 
-    // Takes over the picture of a decoded JPEG image: 24 bits for colour, 8 bits with a gray
-    // colour table for grayscale, rows top-down. An empty image leaves the bitmap empty.
-    void Assign(const TJPEGImage& Source);
+    // Takes over the picture of a decoded JPEG or PNG image as its decoder made it (jpeg_decoder.h,
+    // png_decoder.h), with the name it was loaded under. An empty image leaves the bitmap empty.
+    void Assign(const TPictureFile& Source);
 
     // pf1bit, pf4bit, pf8bit, pf15bit (16 bits, X1R5G5B5), pf16bit (16 bits, R5G6B5), pf24bit or
     // pf32bit; pfDevice when empty.

@@ -2,5 +2,5 @@
 
 #include "platform/imaging/jpeg_decoder.h"
 
-TJPEGImage::TJPEGImage() : TPictureFile(DecodeJpeg) {}
+TJPEGImage::TJPEGImage() : TPictureFile(DecodeJpeg, TPictureKind::Jpeg) {}
 TJPEGImage::~TJPEGImage() = default;

@@ -17,5 +17,6 @@ void TPictureFile::LoadFromMemory(std::span<const uint8_t> Data, const std::stri
 }
 
 void TPictureFile::Load(TByteSource& Source) {
+    CheckSignatureMatches(Source, kind_);
     picture_ = std::make_shared<TDibPicture>(reader_(Source));
 }

@@ -1,12 +1,13 @@
 #pragma once
-// What the bitmap and the JPEG image share: a picture read by the class's own reader from a file
-// or from a file's bytes held in memory, and the name it was read under.
+// What the bitmap, the JPEG image and the PNG image share: a picture read by the class's own reader
+// from a file or from a file's bytes held in memory, and the name it was read under.
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "platform/imaging/dib_picture.h"
+#include "platform/imaging/picture_kind.h"
 
 class TByteSource;
 
@@ -16,7 +17,8 @@ class TPictureFile {
     TPictureFile& operator=(const TPictureFile&) = delete;
 
     // Reads the file with the class's reader. Throws EImageError naming the file, and then holds
-    // no picture.
+    // no picture; a file that starts like a picture of another kind is refused with the kind it
+    // is (picture_kind.h).
     void LoadFromFile(const std::string& FileName);
     // The same for a file's bytes held in memory; Name stands for the file in error messages.
     void LoadFromMemory(std::span<const uint8_t> Data, const std::string& Name);
@@ -25,9 +27,14 @@ class TPictureFile {
     int32_t Width() const { return picture_ ? picture_->Width : 0; }
     int32_t Height() const { return picture_ ? picture_->Height : 0; }
 
+    // The decoded picture (nil when empty), shared with the bitmaps it is assigned to, and the
+    // name it was loaded under.
+    std::shared_ptr<TDibPicture> DecodedPicture() const { return picture_; }
+    const std::string& SourceName() const { return name_; }
+
   protected:
     using TReader = TDibPicture (*)(TByteSource& Source);
-    explicit TPictureFile(TReader Reader) : reader_(Reader) {}
+    TPictureFile(TReader Reader, TPictureKind Kind) : reader_(Reader), kind_(Kind) {}
     ~TPictureFile() = default;
 
     std::shared_ptr<TDibPicture> picture_;  // nil when empty
@@ -37,4 +44,5 @@ class TPictureFile {
     void Load(TByteSource& Source);
 
     TReader reader_;
+    TPictureKind kind_;
 };

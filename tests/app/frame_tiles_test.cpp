@@ -94,24 +94,28 @@ class TTexelKeeper final : public TIdleGfxDevice {
 };
 
 TEST_F(TileSheet, TheLoaderHandsTheDeviceEveryTexelWithItsAlpha) {
-    TTexelKeeper device;
-    ASSERT_NE(LoadTexture(device, MAZE_TILES_BMP), nullptr);
-    ASSERT_EQ(device.Depth, 32);
-    ASSERT_EQ(device.Bytes.size(), static_cast<size_t>(sheet_.Width()) * sheet_.Height() * 4);
-    int wrong = 0;
-    for (int32_t y = 0; y < sheet_.Height(); ++y) {
-        for (int32_t x = 0; x < sheet_.Width(); ++x) {
-            const TRgba& t = sheet_.At(x, y);
-            const uint8_t* p = device.Pixel(x, y);
-            if (p[0] != t.B || p[1] != t.G || p[2] != t.R || p[3] != t.A) {
-                if (++wrong <= 5) {
-                    ADD_FAILURE() << "texel (" << x << ", " << y << ") alpha " << int{p[3]}
-                                  << ", drawn with alpha " << int{t.A};
+    // The sheet and its PNG copy (make_tiles writes both), each through its own reader.
+    for (const char* file : {MAZE_TILES_BMP, MAZE_TILES_PNG}) {
+        SCOPED_TRACE(file);
+        TTexelKeeper device;
+        ASSERT_NE(LoadTexture(device, file), nullptr);
+        ASSERT_EQ(device.Depth, 32);
+        ASSERT_EQ(device.Bytes.size(), static_cast<size_t>(sheet_.Width()) * sheet_.Height() * 4);
+        int wrong = 0;
+        for (int32_t y = 0; y < sheet_.Height(); ++y) {
+            for (int32_t x = 0; x < sheet_.Width(); ++x) {
+                const TRgba& t = sheet_.At(x, y);
+                const uint8_t* p = device.Pixel(x, y);
+                if (p[0] != t.B || p[1] != t.G || p[2] != t.R || p[3] != t.A) {
+                    if (++wrong <= 5) {
+                        ADD_FAILURE() << "texel (" << x << ", " << y << ") alpha " << int{p[3]}
+                                      << ", drawn with alpha " << int{t.A};
+                    }
                 }
             }
         }
+        EXPECT_EQ(wrong, 0) << "run `make tiles` and commit assets/tiles.bmp and tiles.png";
     }
-    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(TileSheet, OnlyTheTopsOfWallsOverTheFloorHaveAlphaSoftRimsOnOpenSidesAndCutBackCorners) {

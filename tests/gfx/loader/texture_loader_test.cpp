@@ -16,6 +16,7 @@
 #include "tests/gfx/loader/recording_device.h"
 #include "tests/platform/imaging/bmp_writer.h"
 #include "tests/platform/imaging/jpeg_writer.h"
+#include "tests/platform/imaging/png_writer.h"
 #include "tests/platform/imaging/temp_files.h"
 
 namespace {
@@ -83,6 +84,19 @@ TJpegFile FlatJpeg(int components) {
     return f;
 }
 
+// The colours as an RGBA PNG, with alpha from the top byte of each value.
+TPngFile PngOf(const TRows& rows) {
+    TPngFile f;
+    f.Width = static_cast<uint32_t>(rows[0].size());
+    f.Height = static_cast<uint32_t>(rows.size());
+    f.ColorType = 6;
+    f.Sample = [rows](uint32_t x, uint32_t y, int c) {
+        const int shift[] = {16, 8, 0, 24};
+        return static_cast<uint16_t>((rows[y][x] >> shift[c]) & 0xFF);
+    };
+    return f;
+}
+
 class Loader : public testing::Test {
   protected:
     std::string Write(const std::string& name, const TBmpFile& f) {
@@ -90,6 +104,9 @@ class Loader : public testing::Test {
     }
     std::string Write(const std::string& name, const TJpegFile& f) {
         return Dir.Write(name, WriteJpeg(f));
+    }
+    std::string Write(const std::string& name, const TPngFile& f) {
+        return Dir.Write(name, WritePng(f));
     }
 
     TTempDir Dir;
@@ -109,25 +126,33 @@ TEST_F(Loader, AMissingFileGivesNilWithoutATextureAndAReadOnlyOneLoads) {
 }
 
 TEST_F(Loader, TheLowerCasedExtensionChoosesTheDecoder) {
+    enum TContent { Bmp, Jpeg, Png };
     struct TCase {
         const char* Name;
-        bool JpegContent;
+        TContent Content;
         const char* Fault;  // nullptr: loads
     };
     const TCase cases[] = {
-        {"a.jpg", true, nullptr},
-        {"b.JPG", true, nullptr},
-        {"c.Jpg", true, nullptr},
-        {"d.jpeg", true, "is not a BMP file (it starts with 0xFF 0xD8)"},
-        {"e", true, "is not a BMP file (it starts with 0xFF 0xD8)"},
-        {"f.bmp", false, nullptr},
-        {"g.jpeg", false, nullptr},
-        {"h.jpg", false, "is not a JPEG file (it starts with 0x42 0x4D)"},
+        {"a.jpg", Jpeg, nullptr},
+        {"b.JPG", Jpeg, nullptr},
+        {"c.Jpg", Jpeg, nullptr},
+        {"d.jpeg", Jpeg, "is a JPEG picture, but its name says BMP"},
+        {"e", Jpeg, "is a JPEG picture, but its name says BMP"},
+        {"f.bmp", Bmp, nullptr},
+        {"g.jpeg", Bmp, nullptr},
+        {"h.jpg", Bmp, "is a BMP picture, but its name says JPEG"},
+        {"i.png", Png, nullptr},
+        {"j.PNG", Png, nullptr},
+        {"k.bmp", Png, "is a PNG picture, but its name says BMP"},
+        {"l.jpg", Png, "is a PNG picture, but its name says JPEG"},
+        {"m.png", Bmp, "is a BMP picture, but its name says PNG"},
+        {"n.png", Jpeg, "is a JPEG picture, but its name says PNG"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::string path =
-            c.JpegContent ? Write(c.Name, FlatJpeg(3)) : Write(c.Name, Bmp24());
+        const std::string path = c.Content == Jpeg  ? Write(c.Name, FlatJpeg(3))
+                                 : c.Content == Png ? Write(c.Name, PngOf(Colours))
+                                                    : Write(c.Name, Bmp24());
         const int created = Device.CreateCalls;
         if (c.Fault == nullptr) {
             EXPECT_NE(LoadTexture(Device, path), nullptr);
@@ -175,6 +200,13 @@ TEST_F(Loader, APictureLargerThanTheLargestTextureIsRefusedBeforeATextureIsAsked
         }
         EXPECT_EQ(Device.CreateCalls, 0);
     }
+TEST_F(Loader, APngReachesTheDeviceWithItsStraightAlpha) {
+    const TRows rows = {{0x00112233, 0x80445566, 0xFF778899}, {0x01FF00FF, 0x7F000000, 0xFEFFFFFF}};
+    PTextureInfo tex = LoadTexture(Device, Write("sprite.png", PngOf(rows)));
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(Device.Writes.back().BitDepth, 32);
+    EXPECT_FALSE(Device.Writes.back().WithPalette);
+    EXPECT_EQ(Device.Picture(tex), rows);
 }
 
 TEST_F(Loader, PalettePicturesGiveTheirTableColoursOpaque) {
@@ -397,6 +429,10 @@ TEST_F(Loader, TheColourKeyClearsAlphaOfExactlyItsColour) {
         {"8 bits", Write("k8.bmp", Indexed(8)), keyed},
         {"32 bits with fourth bytes 0", Write("k32.bmp", Bmp32(Colours)), keyed},
         {"JPEG", Write("k.jpg", FlatJpeg(3)), TRows(8, jpegRow)},
+        {"PNG with its own alpha",
+         Write("k.png",
+               PngOf({{0x80102030, 0x00FF00FF, 0x7FFE00FF}, {0xFFFF01FF, 0x10FF00FE, 0x00000000}})),
+         keyed},
     };
     for (const TCase& c : cases) {
         for (TArgb key : {0x00FF00FFu, 0xFFFF00FFu, 0x12FF00FFu}) {

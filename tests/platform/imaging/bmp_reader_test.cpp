@@ -461,7 +461,9 @@ const THostile HostileCases[] = {
          return std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F',
                                      0,    1,    1,    0,    0, 1,  0,   1,   0,   0};
      },
-     "is not a BMP file (it starts with 0xFF 0xD8)"},
+     "is a JPEG picture, but its name says BMP"},
+    {"neither BMP nor any other picture", [] { return std::vector<uint8_t>(40, 'x'); },
+     "is not a BMP file (it starts with 0x78 0x78)"},
     {"unknown header size",
      [] { return Bytes(With(Valid8Bit(), [](auto& f) { f.HeaderSize = 64; })); },
      "has an info header of 64 bytes; known sizes are 12, 40, 52, 56, 108 and 124"},

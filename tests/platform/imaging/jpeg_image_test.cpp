@@ -307,7 +307,10 @@ TEST(JpegErrors, FaultsAreSaidInPlainWords) {
     };
     const TCase cases[] = {
         {"empty", {}, "is empty: it holds no JPEG picture"},
-        {"a BMP file", {'B', 'M', 0, 0, 0, 0}, "is not a JPEG file (it starts with 0x42 0x4D)"},
+        {"a BMP file", {'B', 'M', 0, 0, 0, 0}, "is a BMP picture, but its name says JPEG"},
+        {"text",
+         {'h', 'i', ' ', 't', 'h', 'e', 'r', 'e'},
+         "is not a JPEG file (it starts with 0x68 0x69)"},
         {"header only",
          std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(scan)),
          "is truncated: the file ends before the JPEG picture does"},
