@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/windows/frame_fit.h"
 #include "platform/windows/window_error.h"
 #include "platform/windows/window_open_failure.h"
+#include "platform/windows/x_display_loss.h"
 #include "platform/windows/x_screen_depth.h"
 
 namespace {
@@ -27,6 +29,11 @@ void ChooseVideoDrivers() {
     throw EWindowError(CannotOpenWindow(DisplayInUse(), reason));
 }
 
+bool OnXDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
 // The colour depth of the screen the window would open on; 0 when the display does not say. SDL
 // names no format for a screen of colour tables (8 bits); the X server then says its depth.
 int32_t ScreenDepth() {
@@ -34,8 +41,7 @@ int32_t ScreenDepth() {
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.format != SDL_PIXELFORMAT_UNKNOWN) {
         return static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format));
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return 0;
+    if (!OnXDisplay()) return 0;
     const char* display = std::getenv("DISPLAY");
     return XScreenDepth(display != nullptr ? display : "");
 }
@@ -87,6 +93,7 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
     TWindow::SetCaption(caption);
     ChooseVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailToOpen(WhyVideoDidNotStart(SDL_GetError()));
+    if (OnXDisplay()) EndProgramOnXDisplayLoss();
     if (const std::string problem = DepthProblem(ScreenDepth()); !problem.empty()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         FailToOpen(problem);
