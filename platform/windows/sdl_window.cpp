@@ -14,6 +14,9 @@
 
 namespace {
 
+// The name under which an SDL window keeps its TSdlWindow.
+constexpr const char* kOwnerKey = "maze2d.window";
+
 // Only drivers that put a window in front of a user. Left to itself SDL would fall back to its
 // offscreen driver, and a program started without a display would run on unseen. Wayland is asked
 // only when its display is named, as probing it otherwise prints a complaint of its own. A user's
@@ -113,7 +116,22 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
     }
     // Whole back-buffer pixels, never smeared, however the frame is scaled.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetWindowData(window_, kOwnerKey, this);
     SDL_AddEventWatch(&TSdlWindow::WatchExposure, this);
+}
+
+TSdlWindow* TSdlWindow::FromId(uint32_t id) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    if (window == nullptr) return nullptr;
+    return static_cast<TSdlWindow*>(SDL_GetWindowData(window, kOwnerKey));
+}
+
+SIZE TSdlWindow::ShownAreaSize() const {
+    // In the window's own units, those its mouse positions come in.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return SIZE{width, height};
 }
 
 int TSdlWindow::WatchExposure(void* self, SDL_Event* event) {
@@ -198,6 +216,7 @@ bool TSdlWindow::EnsureTexture(int32_t width, int32_t height, uint32_t sdlFormat
 
 bool TSdlWindow::PresentFrame(const pix::TPixelView& frame) {
     if (!frame.Valid()) return false;
+    NoteFrameSize(frame.Width, frame.Height);
     return renderer_ != nullptr ? PresentThroughRenderer(frame) : PresentToSurface(frame);
 }
 

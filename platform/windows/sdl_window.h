@@ -34,6 +34,11 @@ class TSdlWindow final : public TWindow {
 
     // The display's number for this window, which its events carry.
     uint32_t Id() const;
+    // The window whose display number is id; nullptr when it is none of ours.
+    static TSdlWindow* FromId(uint32_t id);
+
+  protected:
+    SIZE ShownAreaSize() const override;
 
   private:
     bool EnsureTexture(int32_t width, int32_t height, uint32_t sdlFormat);

@@ -13,6 +13,8 @@ class TWebWindow final : public TWindow {
 
     void SetCaption(const std::string& caption) override;
     bool PresentFrame(const pix::TPixelView& frame) override;
+    // The page gives its pointer positions in frame pixels already.
+    POINT FramePoint(POINT client) const override { return client; }
 
   private:
     std::vector<uint8_t> rgba_;

@@ -24,6 +24,17 @@ struct RECT {
     friend bool operator==(const RECT&, const RECT&) = default;
 };
 
+struct POINT {
+    LONG x = 0;
+    LONG y = 0;
+    friend bool operator==(const POINT&, const POINT&) = default;
+};
+
+struct SIZE {
+    LONG cx = 0;
+    LONG cy = 0;
+};
+
 struct RGNDATA;  // dirty regions are never passed; only the type is named
 
 // HRESULT helpers with their Windows meaning: negative is failure.

@@ -261,6 +261,82 @@ TEST_F(Application_, OnlyEnabledTimersWithAHandlerAndAnIntervalTick) {
     EXPECT_EQ(others, 0);
 }
 
+// The mouse over a window that shows a 640x480 frame letterboxed in its 284x161 client area: the
+// frame covers client columns 35-248, all rows, each frame pixel about a third of a client pixel.
+// Positions reach the handlers in frame pixels, points on a bar outside the frame.
+TEST_F(Application_, MouseEventsReachTheFormInFramePixels) {
+    std::vector<uint16_t> pixels(640 * 480);
+    TestForm->OnShow = [&](TObject*) {
+        TestForm->Handle()->SetFullScreen(true);
+        TestForm->Handle()->PresentFrame(pix::TPixelView{
+            reinterpret_cast<uint8_t*>(pixels.data()), 640, 480, 1280, pix::TPixelFormat::R5G6B5});
+    };
+    auto post = [](SDL_Event event) { SDL_PushEvent(&event); };
+    std::vector<std::string> seen;
+    auto name = [](TMouseButton button) {
+        return button == TMouseButton::mbLeft    ? "left"
+               : button == TMouseButton::mbRight ? "right"
+                                                 : "middle";
+    };
+    TestForm->OnMouseDown = [&](TObject*, TMouseButton Button, TShiftState, int32_t X, int32_t Y) {
+        seen.push_back(std::string("down ") + name(Button) + " " + std::to_string(X) + "," +
+                       std::to_string(Y));
+    };
+    TestForm->OnMouseUp = [&](TObject*, TMouseButton Button, TShiftState, int32_t X, int32_t Y) {
+        seen.push_back(std::string("up ") + name(Button) + " " + std::to_string(X) + "," +
+                       std::to_string(Y));
+    };
+    TestForm->OnMouseMove = [&](TObject*, TShiftState Shift, int32_t X, int32_t Y) {
+        seen.push_back("move " + std::to_string(X) + "," + std::to_string(Y) +
+                       (Shift & ssLeft ? " left held" : ""));
+    };
+    TestForm->OnMouseWheel = [&](TObject*, TShiftState, int32_t Delta, int32_t, int32_t,
+                                 bool& Handled) {
+        seen.push_back("wheel " + std::to_string(Delta));
+        Handled = true;
+    };
+    TestForm->Timer->OnTimer = [&](TObject*) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 142;  // the middle of the frame
+        e.motion.y = 80;
+        e.motion.state = SDL_BUTTON_LMASK;
+        post(e);
+        e = SDL_Event{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 35;  // the frame's first column and row
+        e.button.y = 0;
+        post(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.x = 248;  // its last column and row
+        e.button.y = 160;
+        post(e);
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_RIGHT;
+        e.button.x = 10;  // the left bar
+        e.button.y = 80;
+        post(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.x = 283;  // the right bar
+        post(e);
+        e.button.button = 4;  // a side button, which forms have no event for
+        post(e);
+        e = SDL_Event{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = 2;
+        post(e);
+        e.wheel.y = 1;
+        e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+        post(e);
+        TestForm->Timer->OnTimer = [](TObject*) { TestForm->Close(); };
+    };
+    Application->Run();
+    EXPECT_EQ(seen, (std::vector<std::string>{"move 321,240 left held", "down left 1,1",
+                                              "up left 638,478", "down right -74,240",
+                                              "up right 743,240", "wheel 240", "wheel -120"}));
+}
+
 TEST_F(Application_, QuittingTheDisplayClosesTheMainForm) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
