@@ -29,10 +29,9 @@ TShiftState ButtonsOf(uint32_t buttons) {
     return shift;
 }
 
-// The modifier keys and the mouse buttons held now.
-TShiftState ShiftNow() {
-    return KeysOf(static_cast<uint16_t>(SDL_GetModState())) |
-           ButtonsOf(SDL_GetMouseState(nullptr, nullptr));
+// The modifier keys held now.
+TShiftState KeysNow() {
+    return KeysOf(static_cast<uint16_t>(SDL_GetModState()));
 }
 
 // The events waiting in the queue, oldest first, as far as a sweep of key releases reaches.
@@ -63,6 +62,10 @@ HWND WindowOf(uint32_t windowId) {
     return TSdlWindow::FromId(windowId);
 }
 
+// The mouse buttons held as of the events handed over so far. SDL's own record runs ahead of the
+// event being handed over when more are queued behind it.
+uint32_t buttonsHeld = 0;
+
 void Dispatch(TEventSink& sink, const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -91,26 +94,29 @@ void Dispatch(TEventSink& sink, const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP: {
             TMouseButton button{};
             if (!ButtonOf(event.button.button, button)) break;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (down) {
+                buttonsHeld |= SDL_BUTTON(event.button.button);
+            } else {
+                buttonsHeld &= ~SDL_BUTTON(event.button.button);
+            }
             // The buttons held after the change, as the platform's own events carry them.
-            sink.MouseButton(WindowOf(event.button.windowID), event.type == SDL_MOUSEBUTTONDOWN,
-                             button, ShiftNow(), POINT{event.button.x, event.button.y});
+            sink.MouseButton(WindowOf(event.button.windowID), down, button,
+                             KeysNow() | ButtonsOf(buttonsHeld),
+                             POINT{event.button.x, event.button.y});
             break;
         }
         case SDL_MOUSEMOTION:
-            sink.MouseMoved(
-                WindowOf(event.motion.windowID),
-                KeysOf(static_cast<uint16_t>(SDL_GetModState())) | ButtonsOf(event.motion.state),
-                POINT{event.motion.x, event.motion.y});
+            buttonsHeld = event.motion.state;
+            sink.MouseMoved(WindowOf(event.motion.windowID), KeysNow() | ButtonsOf(buttonsHeld),
+                            POINT{event.motion.x, event.motion.y});
             break;
         case SDL_MOUSEWHEEL: {
             if (event.wheel.y == 0) break;
             const int32_t notches =
                 event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-            int x = 0;
-            int y = 0;
-            SDL_GetMouseState(&x, &y);
-            sink.MouseWheel(WindowOf(event.wheel.windowID), ShiftNow(), notches * WHEEL_DELTA,
-                            POINT{x, y});
+            sink.MouseWheel(WindowOf(event.wheel.windowID), KeysNow() | ButtonsOf(buttonsHeld),
+                            notches * WHEEL_DELTA, POINT{event.wheel.mouseX, event.wheel.mouseY});
             break;
         }
         default:

@@ -290,9 +290,10 @@ TEST_F(Application_, MouseEventsReachTheFormInFramePixels) {
         seen.push_back("move " + std::to_string(X) + "," + std::to_string(Y) +
                        (Shift & ssLeft ? " left held" : ""));
     };
-    TestForm->OnMouseWheel = [&](TObject*, TShiftState, int32_t Delta, int32_t, int32_t,
+    TestForm->OnMouseWheel = [&](TObject*, TShiftState, int32_t Delta, int32_t X, int32_t Y,
                                  bool& Handled) {
-        seen.push_back("wheel " + std::to_string(Delta));
+        seen.push_back("wheel " + std::to_string(Delta) + " " + std::to_string(X) + "," +
+                       std::to_string(Y));
         Handled = true;
     };
     TestForm->Timer->OnTimer = [&](TObject*) {
@@ -325,6 +326,8 @@ TEST_F(Application_, MouseEventsReachTheFormInFramePixels) {
         e = SDL_Event{};
         e.type = SDL_MOUSEWHEEL;
         e.wheel.y = 2;
+        e.wheel.mouseX = 35;
+        e.wheel.mouseY = 0;
         post(e);
         e.wheel.y = 1;
         e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
@@ -332,9 +335,10 @@ TEST_F(Application_, MouseEventsReachTheFormInFramePixels) {
         TestForm->Timer->OnTimer = [](TObject*) { TestForm->Close(); };
     };
     Application->Run();
-    EXPECT_EQ(seen, (std::vector<std::string>{"move 321,240 left held", "down left 1,1",
-                                              "up left 638,478", "down right -74,240",
-                                              "up right 743,240", "wheel 240", "wheel -120"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"move 321,240 left held", "down left 1,1",
+                                        "up left 638,478", "down right -74,240", "up right 743,240",
+                                        "wheel 240 1,1", "wheel -120 1,1"}));
 }
 
 TEST_F(Application_, QuittingTheDisplayClosesTheMainForm) {
