@@ -8,6 +8,7 @@
 
 #include "platform/forms/event_source.h"
 #include "platform/windows/key_state.h"
+#include "platform/windows/sdl_gamepads.h"
 #include "platform/windows/sdl_keys.h"
 #include "platform/windows/sdl_window.h"
 
@@ -119,6 +120,12 @@ void Dispatch(TEventSink& sink, const SDL_Event& event) {
                             notches * WHEEL_DELTA, POINT{event.wheel.mouseX, event.wheel.mouseY});
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenSdlGamepad(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseSdlGamepad(event.cdevice.which);
+            break;
         default:
             break;
     }
