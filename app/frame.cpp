@@ -4,6 +4,7 @@
 #include <span>
 
 #include "app/maze_layout.h"
+#include "app/pad_input.h"
 #include "app/shadow.h"
 #include "gfx/texture_loader.h"
 #include "platform/numbers/wrapping.h"
@@ -21,8 +22,9 @@ namespace {
 // Filled by CalcShadow for each wall cell in turn, then with the player's rectangle.
 std::array<TFloatPoint, 4> Quad;
 
+// The key on the keyboard, or an arrow on a gamepad.
 bool KeyHeld(int32_t vKey) {
-    return (static_cast<uint16_t>(GetAsyncKeyState(vKey)) & 0xFF00u) != 0;
+    return (static_cast<uint16_t>(GetAsyncKeyState(vKey)) & 0xFF00u) != 0 || AnyPadHoldsArrow(vKey);
 }
 
 void SetUp() {
