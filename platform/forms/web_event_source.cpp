@@ -69,8 +69,113 @@ EM_BOOL OnVisibilityChange(int /*type*/, const EmscriptenVisibilityChangeEvent* 
     return EM_FALSE;
 }
 
+// ---- the pointer over the canvas: a mouse, or a finger as the left button -----------------------
+
+constexpr const char* Canvas = "#screen";
+
+TShiftState KeysOf(EM_BOOL shift, EM_BOOL alt, EM_BOOL ctrl) {
+    TShiftState state = 0;
+    if (shift) state |= ssShift;
+    if (alt) state |= ssAlt;
+    if (ctrl) state |= ssCtrl;
+    return state;
+}
+
+TShiftState ShiftOf(const EmscriptenMouseEvent& event) {
+    TShiftState state = KeysOf(event.shiftKey, event.altKey, event.ctrlKey);
+    if (event.buttons & 1) state |= ssLeft;
+    if (event.buttons & 2) state |= ssRight;
+    if (event.buttons & 4) state |= ssMiddle;
+    return state;
+}
+
+POINT PointOf(const EmscriptenMouseEvent& event) {
+    return POINT{static_cast<LONG>(event.targetX), static_cast<LONG>(event.targetY)};
+}
+
+bool Listening() {
+    return sink != nullptr && !sink->Terminated();
+}
+
+EM_BOOL OnMouseButton(int type, const EmscriptenMouseEvent* event, void* /*data*/) {
+    if (!Listening() || event->button > 2) return EM_FALSE;
+    const TMouseButton button = event->button == 0   ? TMouseButton::mbLeft
+                                : event->button == 1 ? TMouseButton::mbMiddle
+                                                     : TMouseButton::mbRight;
+    sink->MouseButton(nullptr, type == EMSCRIPTEN_EVENT_MOUSEDOWN, button, ShiftOf(*event),
+                      PointOf(*event));
+    return EM_FALSE;
+}
+
+EM_BOOL OnMouseMove(int /*type*/, const EmscriptenMouseEvent* event, void* /*data*/) {
+    if (Listening()) sink->MouseMoved(nullptr, ShiftOf(*event), PointOf(*event));
+    return EM_FALSE;
+}
+
+EM_BOOL OnWheel(int /*type*/, const EmscriptenWheelEvent* event, void* /*data*/) {
+    if (!Listening() || event->deltaY == 0) return EM_FALSE;
+    // The page scrolls down (positive) for a turn towards the user.
+    const int32_t delta = event->deltaY < 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+    sink->MouseWheel(nullptr, ShiftOf(event->mouse), delta, PointOf(event->mouse));
+    return EM_TRUE;
+}
+
+// The finger that plays the left button: the first to touch the canvas, until it lifts.
+bool fingerDown = false;
+long finger = 0;
+
+const EmscriptenTouchPoint* FingerIn(const EmscriptenTouchEvent& event) {
+    for (int i = 0; i < event.numTouches; ++i) {
+        const EmscriptenTouchPoint& t = event.touches[i];
+        if (t.isChanged && t.identifier == finger) return &t;
+    }
+    return nullptr;
+}
+
+POINT PointOf(const EmscriptenTouchPoint& touch) {
+    return POINT{static_cast<LONG>(touch.targetX), static_cast<LONG>(touch.targetY)};
+}
+
+// Each handler takes the touch from the page, which would otherwise scroll, zoom, or make mouse
+// events of its own from it.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* /*data*/) {
+    if (!Listening()) return EM_TRUE;
+    const TShiftState keys = KeysOf(event->shiftKey, event->altKey, event->ctrlKey);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !fingerDown) {
+        for (int i = 0; i < event->numTouches; ++i) {
+            if (!event->touches[i].isChanged) continue;
+            finger = event->touches[i].identifier;
+            fingerDown = true;
+            const POINT p = PointOf(event->touches[i]);
+            sink->MouseMoved(nullptr, keys, p);
+            if (Listening())
+                sink->MouseButton(nullptr, true, TMouseButton::mbLeft, keys | ssLeft, p);
+            break;
+        }
+        return EM_TRUE;
+    }
+    const EmscriptenTouchPoint* touch = fingerDown ? FingerIn(*event) : nullptr;
+    if (touch == nullptr) return EM_TRUE;
+    if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        sink->MouseMoved(nullptr, keys | ssLeft, PointOf(*touch));
+    } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+        fingerDown = false;
+        sink->MouseButton(nullptr, false, TMouseButton::mbLeft, keys, PointOf(*touch));
+    }
+    return EM_TRUE;
+}
+
 // Starts (on) or stops listening to the page's events.
 void Listen(bool on) {
+    emscripten_set_mousedown_callback(Canvas, nullptr, EM_TRUE, on ? OnMouseButton : nullptr);
+    emscripten_set_mouseup_callback(Canvas, nullptr, EM_TRUE, on ? OnMouseButton : nullptr);
+    emscripten_set_mousemove_callback(Canvas, nullptr, EM_TRUE, on ? OnMouseMove : nullptr);
+    emscripten_set_wheel_callback(Canvas, nullptr, EM_TRUE, on ? OnWheel : nullptr);
+    emscripten_set_touchstart_callback(Canvas, nullptr, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_touchmove_callback(Canvas, nullptr, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_touchend_callback(Canvas, nullptr, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_touchcancel_callback(Canvas, nullptr, EM_TRUE, on ? OnTouch : nullptr);
+    fingerDown = false;
     const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(page, nullptr, EM_TRUE, on ? OnKeyDown : nullptr);
     emscripten_set_keyup_callback(page, nullptr, EM_TRUE, on ? OnKeyUp : nullptr);

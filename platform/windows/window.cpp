@@ -43,7 +43,7 @@ SIZE TWindow::ShownAreaSize() const {
 
 POINT TWindow::FramePoint(POINT client) const {
     const SIZE area = ShownAreaSize();
-    const RECT fit = FitFrame(shownWidth_, shownHeight_, area.cx, area.cy, fullScreen_);
+    const RECT fit = FitFrame(shownWidth_, shownHeight_, area.cx, area.cy, KeepsProportions());
     return AreaToFrame(fit, shownWidth_, shownHeight_, client);
 }
 

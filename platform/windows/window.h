@@ -90,6 +90,8 @@ class TWindow {
     void NoteFrameSize(int32_t width, int32_t height);
     // The size of the area frames are shown over: the client area here.
     virtual SIZE ShownAreaSize() const;
+    // Whether frames keep their proportions there (letterboxed), or are stretched over it.
+    virtual bool KeepsProportions() const { return fullScreen_; }
 
   private:
     RECT bounds_;
