@@ -282,6 +282,9 @@ describe('the maze page on a touch screen', () => {
         await desk.goto(`${origin}/index.html`);
         assert.equal(await desk.evaluate(`document.getElementById('touch-keys').hidden`), true,
             'no touch buttons without a touch screen');
+        // Input goes to the page in front.
+        await browser.send('Target.closeTarget', { targetId: desk.targetId });
+        await page.send('Page.bringToFront');
     });
 
     it('walks the player left to the wall while Left is held, the keyboard\'s frame byte for byte', async () => {
@@ -308,8 +311,9 @@ describe('the maze page on a touch screen', () => {
     });
 
     it('hands touches on the canvas to a library program as the left mouse button, in frame pixels', async () => {
+        // A tablet: frame pixels a little larger than the page's, so a finger can hit each one.
         const probe = await browser.newPage();
-        await probe.emulateTouchScreen(844, 390);
+        await probe.emulateTouchScreen(1280, 600);
         await probe.goto(`${origin}/mouse-probe/index.html`);
         await probe.waitUntil(`${frames} > 0`, 10000, 'the probe\'s first frame');
         await waitFrames(probe, 2);
