@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/frame.h"
+#include "app/pad_input.h"
 #include "gfx/d3d_device.h"
 #include "platform/windows/virtual_keys.h"
 
@@ -55,5 +56,13 @@ void TForm1::FormKeyUp(TObject* /*Sender*/, uint16_t& Key, TShiftState /*Shift*/
 }
 
 void TForm1::Timer1Timer(TObject* /*Sender*/) {
+    // Like Esc, the button acts when it is let go of.
+    const bool escapeHeld = AnyPadHoldsEscape();
+    const bool escapeReleased = padEscapeHeld_ && !escapeHeld;
+    padEscapeHeld_ = escapeHeld;
+    if (escapeReleased) {
+        Close();
+        return;
+    }
     RenderFrame();
 }

@@ -20,8 +20,11 @@ class TForm1 : public TForm {
     // OnKeyUp: Esc closes the form, 1, 2 and 3 on the main keyboard select blend modes 0, 1 and
     // 2; every other key is ignored and Key is left as it is.
     void FormKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
-    // OnTimer: one frame.
+    // OnTimer: one frame; a gamepad's Back or Start, let go of, closes the form as Esc does.
     void Timer1Timer(TObject* Sender);
+
+  private:
+    bool padEscapeHeld_ = false;  // Back or Start held on a pad at the last tick
 };
 
 extern TForm1* Form1;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/maze_layout.h"
+#include "app/pad_input.h"
 #include "app/shadow.h"
 #include "gfx/texture_loader.h"
 #include "platform/forms/application.h"
@@ -44,8 +45,9 @@ std::string WhyNoSheet() {
            "without floor and walls.";
 }
 
+// The key on the keyboard, or an arrow on a gamepad.
 bool KeyHeld(int32_t vKey) {
-    return (static_cast<uint16_t>(GetAsyncKeyState(vKey)) & 0xFF00u) != 0;
+    return (static_cast<uint16_t>(GetAsyncKeyState(vKey)) & 0xFF00u) != 0 || AnyPadHoldsArrow(vKey);
 }
 
 void SetUp() {

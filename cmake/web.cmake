@@ -47,4 +47,9 @@ add_executable(maze_broken_tiles EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/app/main
 target_link_libraries(maze_broken_tiles PRIVATE app_scene)
 add_dependencies(maze_broken_tiles broken_tiles_sheet)
 maze_web_page(maze_broken_tiles ${broken_folder} ${broken_sheet})
+# A library program that writes every mouse event its form gets, in mouse-probe/, for the browser
+# tests of the pointer and of touches (built only when asked for).
+add_executable(mouse_probe_page EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/window/mouse_probe.cpp)
+target_link_libraries(mouse_probe_page PRIVATE gfx platform_forms)
+maze_web_page(mouse_probe_page ${CMAKE_BINARY_DIR}/mouse-probe ${PROJECT_SOURCE_DIR}/assets/tiles.bmp)
 endfunction()

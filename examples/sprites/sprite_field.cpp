@@ -1,6 +1,7 @@
 #include "sprite_field.h"
 
 #include <algorithm>
+#include <cmath>
 
 TSpriteField::TSpriteField(int32_t Width, int32_t Height, uint32_t Seed)
     : width_(Width), height_(Height), random_(Seed) {}
@@ -35,6 +36,14 @@ void TSpriteField::Resize(size_t Count) {
     }
     sprites_.reserve(Count);
     while (sprites_.size() < Count) sprites_.push_back(Spawn());
+}
+
+void TSpriteField::Throw(float X, float Y) {
+    TSprite s = Spawn();
+    s.X = std::clamp(X, 0.0f, static_cast<float>(width_ - 1));
+    s.Y = std::clamp(Y, 0.0f, static_cast<float>(height_ - 1));
+    s.VY = -std::abs(s.VY) - 4.0f;
+    sprites_.push_back(s);
 }
 
 void TSpriteField::Step() {

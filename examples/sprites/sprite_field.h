@@ -31,6 +31,9 @@ class TSpriteField {
 
     // Adds sprites (they appear in the upper half, thrown sideways) or drops the newest ones.
     void Resize(size_t Count);
+    // Adds a sprite at (X, Y), clamped into the field, thrown upwards with a random sideways speed
+    // and look.
+    void Throw(float X, float Y);
     // One tick of motion.
     void Step();
 

@@ -1,5 +1,6 @@
 #include "sprite_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -49,6 +50,12 @@ TSpriteForm::TSpriteForm(TComponent* Owner)
     OnDestroy = [this](TObject* Sender) { FormDestroy(Sender); };
     OnKeyUp = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) {
         FormKeyUp(Sender, Key, Shift);
+    };
+    OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                         int32_t Y) { FormMouseDown(Sender, Button, Shift, X, Y); };
+    OnMouseWheel = [this](TObject* Sender, TShiftState Shift, int32_t WheelDelta, int32_t X,
+                          int32_t Y, bool& Handled) {
+        FormMouseWheel(Sender, Shift, WheelDelta, X, Y, Handled);
     };
     Timer1->Interval = TickInterval;
     Timer1->OnTimer = [this](TObject* Sender) { Timer1Timer(Sender); };
@@ -140,6 +147,26 @@ void TSpriteForm::FormKeyUp(TObject* /*Sender*/, uint16_t& Key, TShiftState /*Sh
         default:
             break;
     }
+}
+
+void TSpriteForm::FormMouseDown(TObject* /*Sender*/, TMouseButton Button, TShiftState /*Shift*/,
+                                int32_t X, int32_t Y) {
+    const bool onFrame = X >= 0 && X < ShowWidth && Y >= 0 && Y < ShowHeight;
+    if (Button != TMouseButton::mbLeft || !onFrame ||
+        field_.Count() >= static_cast<size_t>(MaxSprites))
+        return;
+    fixedCount_ = true;
+    field_.Throw(static_cast<float>(X), static_cast<float>(Y));
+    UpdateCaption();
+}
+
+void TSpriteForm::FormMouseWheel(TObject* /*Sender*/, TShiftState /*Shift*/, int32_t WheelDelta,
+                                 int32_t /*X*/, int32_t /*Y*/, bool& Handled) {
+    const int64_t change = int64_t{WheelDelta} * SpriteStep / WHEEL_DELTA;
+    const int64_t count = std::max<int64_t>(0, static_cast<int64_t>(field_.Count()) + change);
+    fixedCount_ = true;
+    SetCount(static_cast<size_t>(count));
+    Handled = true;
 }
 
 void TSpriteForm::UpdateCaption() {

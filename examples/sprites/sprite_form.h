@@ -44,6 +44,12 @@ class TSpriteForm : public TForm {
     void FormDestroy(TObject* Sender);
     // OnKeyUp: Esc, 1, 2, 3, Up, Down, keypad + and -, and A.
     void FormKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    // OnMouseDown: the left button throws a sprite from the point (not from the bars beside the
+    // frame). OnMouseWheel: each notch adds or removes SpriteStep sprites and fixes the count.
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                       int32_t Y);
+    void FormMouseWheel(TObject* Sender, TShiftState Shift, int32_t WheelDelta, int32_t X,
+                        int32_t Y, bool& Handled);
     // OnTimer: one frame, then one step of motion and of the count.
     void Timer1Timer(TObject* Sender);
 

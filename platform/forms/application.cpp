@@ -31,6 +31,7 @@ std::string MessageOf(std::exception_ptr error) {
 TApplication* const Application = &TheApplication();
 
 TApplication::TApplication() : TComponent(nullptr), report_(std::cerr) {
+    TForm::SetHost(this);
     report_.SetScreen([this](const std::string& Message) { ShowErrorOnScreen(Message); });
 }
 
@@ -73,6 +74,48 @@ TApplication& TApplication::Of(TComponent* Component) {
     while (root != nullptr && root->GetOwner() != nullptr) root = root->GetOwner();
     if (auto* application = dynamic_cast<TApplication*>(root)) return *application;
     return TheApplication();
+}
+
+void TApplication::CloseForm(TForm& Form) {
+    if (&Form == mainForm_) {
+        Terminate();
+    } else {
+        Form.Hide();
+    }
+}
+
+TForm* TApplication::FormOf(HWND Window) const {
+    for (TForm* form : forms_) {
+        if (Window != nullptr && form->HandleAllocated() && form->Handle() == Window) return form;
+    }
+    return mainForm_;
+}
+
+void TApplication::CloseRequested(HWND Window) {
+    if (TForm* form = Window != nullptr ? FormOf(Window) : mainForm_) form->Close();
+}
+
+void TApplication::KeyReleased(HWND Window, uint16_t Key, TShiftState Shift) {
+    if (TForm* form = FormOf(Window)) form->KeyUp(Key, Shift);
+}
+
+void TApplication::MouseButton(HWND Window, bool Down, TMouseButton Button, TShiftState Shift,
+                               POINT Client) {
+    TForm* form = FormOf(Window);
+    if (form == nullptr) return;
+    if (Down) {
+        form->MouseDown(Button, Shift, Client);
+    } else {
+        form->MouseUp(Button, Shift, Client);
+    }
+}
+
+void TApplication::MouseMoved(HWND Window, TShiftState Shift, POINT Client) {
+    if (TForm* form = FormOf(Window)) form->MouseMove(Shift, Client);
+}
+
+void TApplication::MouseWheel(HWND Window, TShiftState Shift, int32_t Delta, POINT Client) {
+    if (TForm* form = FormOf(Window)) form->MouseWheel(Shift, Delta, Client);
 }
 
 void TApplication::HandleException(TObject* /*Sender*/) {

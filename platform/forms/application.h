@@ -8,10 +8,11 @@
 
 #include "platform/forms/component.h"
 #include "platform/forms/error_report.h"
+#include "platform/forms/event_source.h"
 #include "platform/forms/form.h"
 #include "platform/forms/message_loop.h"
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, public TEventSink, public TFormHost {
   public:
     TApplication();
     ~TApplication() override;
@@ -36,7 +37,7 @@ class TApplication : public TComponent {
     void Run();
     // Ends the message loop at its next turn; no timer ticks after this.
     void Terminate() { terminated_ = true; }
-    bool Terminated() const { return terminated_; }
+    bool Terminated() const override { return terminated_; }
     // Handles the events and timer ticks that are due, without waiting.
     void ProcessMessages();
 
@@ -53,7 +54,7 @@ class TApplication : public TComponent {
     // line goes to the error stream; a message not seen before is also shown in a message box
     // over the main form's window when that is on the display, and the loop waits until the box
     // is closed (the timers then go on; the ticks missed meanwhile fold into one).
-    void HandleException(TObject* Sender);
+    void HandleException(TObject* Sender) override;
     // Reports a failure the program goes on after, in its own words: the line "Error: <Message>"
     // on the error stream, and the message box as for an error that escapes a handler.
     void ShowError(const std::string& Message) { report_.Report(Message, "Error"); }
@@ -61,7 +62,20 @@ class TApplication : public TComponent {
     void SetErrorOutput(std::ostream& Out) { report_.SetOutput(Out); }
     TErrorReport& ErrorReport() { return report_; }
 
+    // The main form's Close ends the loop; any other form is hidden.
+    void CloseForm(TForm& Form) override;
+
+    // The back end's events, handed to the form of the window they happened over (the main form
+    // when the window is none of the forms').
+    void CloseRequested(HWND Window) override;
+    void KeyReleased(HWND Window, uint16_t Key, TShiftState Shift) override;
+    void MouseButton(HWND Window, bool Down, TMouseButton Button, TShiftState Shift,
+                     POINT Client) override;
+    void MouseMoved(HWND Window, TShiftState Shift, POINT Client) override;
+    void MouseWheel(HWND Window, TShiftState Shift, int32_t Delta, POINT Client) override;
+
   private:
+    TForm* FormOf(HWND Window) const;
     void Adopt(TForm* Form, std::function<void()> ClearReference);
     void ShowErrorOnScreen(const std::string& Message);
     void DestroyForms();

@@ -1,8 +1,17 @@
 #include "platform/forms/form.h"
 
-#include "platform/forms/application.h"
 #include "platform/forms/form_window.h"
 #include "platform/numbers/wrapping.h"
+
+namespace {
+
+TFormHost* host = nullptr;
+
+}  // namespace
+
+void TForm::SetHost(TFormHost* Host) {
+    host = Host;
+}
 
 // Corner sums wrap like the 32-bit originals instead of overflowing.
 TForm::TForm(TComponent* Owner, const TFormSettings& Settings)
@@ -42,20 +51,50 @@ void TForm::Hide() {
 }
 
 void TForm::Close() {
-    if (Application->MainForm() == this) {
-        Application->Terminate();
+    if (host != nullptr) {
+        host->CloseForm(*this);
     } else {
         Hide();
     }
 }
 
-void TForm::KeyUp(uint16_t Key, TShiftState Shift) {
-    if (!OnKeyUp) return;
+template <class THandler>
+void TForm::Guard(const THandler& Handler) {
     try {
-        OnKeyUp(this, Key, Shift);
+        Handler();
     } catch (...) {
-        Application->HandleException(this);
+        if (host == nullptr) throw;
+        host->HandleException(this);
     }
+}
+
+void TForm::KeyUp(uint16_t Key, TShiftState Shift) {
+    if (OnKeyUp) Guard([&] { OnKeyUp(this, Key, Shift); });
+}
+
+POINT TForm::FramePoint(POINT Client) {
+    return window_ != nullptr ? window_->FramePoint(Client) : Client;
+}
+
+void TForm::MouseDown(TMouseButton Button, TShiftState Shift, POINT Client) {
+    const POINT p = FramePoint(Client);
+    if (OnMouseDown) Guard([&] { OnMouseDown(this, Button, Shift, p.x, p.y); });
+}
+
+void TForm::MouseUp(TMouseButton Button, TShiftState Shift, POINT Client) {
+    const POINT p = FramePoint(Client);
+    if (OnMouseUp) Guard([&] { OnMouseUp(this, Button, Shift, p.x, p.y); });
+}
+
+void TForm::MouseMove(TShiftState Shift, POINT Client) {
+    const POINT p = FramePoint(Client);
+    if (OnMouseMove) Guard([&] { OnMouseMove(this, Shift, p.x, p.y); });
+}
+
+void TForm::MouseWheel(TShiftState Shift, int32_t Delta, POINT Client) {
+    const POINT p = FramePoint(Client);
+    bool handled = false;
+    if (OnMouseWheel) Guard([&] { OnMouseWheel(this, Shift, Delta, p.x, p.y, handled); });
 }
 
 void TForm::BeforeDestruction() {
@@ -63,10 +102,5 @@ void TForm::BeforeDestruction() {
 }
 
 void TForm::Raise(const TNotifyEvent& Event) {
-    if (!Event) return;
-    try {
-        Event(this);
-    } catch (...) {
-        Application->HandleException(this);
-    }
+    if (Event) Guard([&] { Event(this); });
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/forms/application.h"
+#include "platform/windows/sdl_gamepads.h"
 
 void TApplication::Initialize() {
     if (initialized_) return;
@@ -12,11 +13,13 @@ void TApplication::Initialize() {
         std::fprintf(stderr, "cannot start the event loop: %s\n", SDL_GetError());
         std::exit(1);
     }
+    StartSdlGamepads();
     initialized_ = true;
 }
 
 void TApplication::Finalize() {
     // The application owns SDL: all of it goes, the helpers it started on its own included.
+    StopSdlGamepads();
     SDL_Quit();
     initialized_ = false;
 }

@@ -1,15 +1,17 @@
 #include "platform/forms/timer.h"
 
 #include "platform/forms/application.h"
-#include "platform/forms/message_loop.h"
 
-TTimer::TTimer(TComponent* Owner)
-    : TComponent(Owner), loop_(TApplication::Of(Owner).MessageLoop()) {
-    loop_.AddTimer(this);
+TTimer::TTimer(TComponent* Owner) : TComponent(Owner), application_(TApplication::Of(Owner)) {
+    application_.MessageLoop().AddTimer(this);
 }
 
 TTimer::~TTimer() {
-    loop_.RemoveTimer(this);
+    application_.MessageLoop().RemoveTimer(this);
+}
+
+uint32_t TTimer::Period() const {
+    return Enabled && OnTimer ? Interval : 0;
 }
 
 void TTimer::Tick() {
@@ -17,6 +19,6 @@ void TTimer::Tick() {
     try {
         OnTimer(this);
     } catch (...) {
-        loop_.Application().HandleException(this);
+        application_.HandleException(this);
     }
 }

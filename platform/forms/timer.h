@@ -6,10 +6,11 @@
 
 #include "platform/forms/component.h"
 #include "platform/forms/events.h"
+#include "platform/forms/timer_schedule.h"
 
-class TMessageLoop;
+class TApplication;
 
-class TTimer : public TComponent {
+class TTimer : public TComponent, public TPeriodic {
   public:
     // The timer runs in the message loop of the application that Owner belongs to.
     explicit TTimer(TComponent* Owner);
@@ -22,13 +23,10 @@ class TTimer : public TComponent {
     TNotifyEvent OnTimer;
 
     // Raises OnTimer; an error that escapes it goes to the application's default report.
-    void Tick();
+    void Tick() override;
+    // Interval while the timer is Enabled and has a handler, 0 otherwise.
+    uint32_t Period() const override;
 
   private:
-    friend class TMessageLoop;
-    TMessageLoop& loop_;
-    // The loop's bookkeeping: the settings the current period was started with, and when it ends.
-    bool running_ = false;
-    uint32_t runningInterval_ = 0;
-    uint64_t due_ = 0;  // microseconds of the loop's clock
+    TApplication& application_;
 };

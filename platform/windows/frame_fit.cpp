@@ -18,3 +18,26 @@ RECT FitFrame(int32_t frameWidth, int32_t frameHeight, int32_t areaWidth, int32_
     const int32_t y = (areaHeight - h) / 2;
     return RECT{x, y, x + w, y + h};
 }
+
+namespace {
+
+// floor(numerator / denominator) for a positive denominator.
+int64_t FloorDivide(int64_t numerator, int64_t denominator) {
+    const int64_t quotient = numerator / denominator;
+    return quotient * denominator > numerator ? quotient - 1 : quotient;
+}
+
+// The frame index of area index i: floor((i - start + 0.5) * size / span).
+LONG FrameIndex(LONG i, LONG start, LONG span, int32_t size) {
+    return static_cast<LONG>(FloorDivide((2 * (int64_t{i} - start) + 1) * size, 2 * int64_t{span}));
+}
+
+}  // namespace
+
+POINT AreaToFrame(RECT Fit, int32_t frameWidth, int32_t frameHeight, POINT Point) {
+    const LONG spanX = Fit.right - Fit.left;
+    const LONG spanY = Fit.bottom - Fit.top;
+    if (spanX <= 0 || spanY <= 0 || frameWidth <= 0 || frameHeight <= 0) return Point;
+    return POINT{FrameIndex(Point.x, Fit.left, spanX, frameWidth),
+                 FrameIndex(Point.y, Fit.top, spanY, frameHeight)};
+}

@@ -10,3 +10,10 @@
 // either size is not positive.
 RECT FitFrame(int32_t frameWidth, int32_t frameHeight, int32_t areaWidth, int32_t areaHeight,
               bool keepProportions);
+
+// The frame pixel that shows at area pixel Point when a frameWidth x frameHeight frame covers the
+// area rectangle Fit: the pixel nearest the centre of the area pixel, as the presenter scales. A
+// point beside the frame (on a letterbox bar) maps outside it, below 0 or at or past the frame's
+// width or height, never clamped, so that a program can tell it apart. An empty Fit or frame
+// gives Point as it is.
+POINT AreaToFrame(RECT Fit, int32_t frameWidth, int32_t frameHeight, POINT Point);

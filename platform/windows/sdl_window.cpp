@@ -10,9 +10,13 @@
 #include "platform/windows/wayland_seat.h"
 #include "platform/windows/window_error.h"
 #include "platform/windows/window_open_failure.h"
+#include "platform/windows/x_display_loss.h"
 #include "platform/windows/x_screen_depth.h"
 
 namespace {
+
+// The name under which an SDL window keeps its TSdlWindow.
+constexpr const char* kOwnerKey = "maze2d.window";
 
 [[noreturn]] void FailToOpen(const std::string& reason) {
     throw EWindowError(CannotOpenWindow(DisplayInUse(), reason));
@@ -40,11 +44,7 @@ bool ChooseVideoDrivers() {
     const bool seatless =
         wayland && WaylandOffersSeat(waylandDisplay != nullptr ? waylandDisplay : "") == false;
     if (seatless && own != nullptr && NamesWayland(own)) {
-        if (std::strcmp(own, "wayland") == 0) {
-            FailToOpen(
-                "the Wayland compositor there offers no seat (no keyboard or pointer), "
-                "which SDL's Wayland video needs");
-        }
+        if (std::strcmp(own, "wayland") == 0) FailToOpen(kNoSeat);
         // The user's other drivers, in their order, without Wayland.
         std::string others;
         for (const char* d = own; *d != '\0';) {
@@ -62,6 +62,11 @@ bool ChooseVideoDrivers() {
     return seatless;
 }
 
+bool OnXDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
 // The colour depth of the screen the window would open on; 0 when the display does not say. SDL
 // names no format for a screen of colour tables (8 bits); the X server then says its depth.
 int32_t ScreenDepth() {
@@ -69,8 +74,7 @@ int32_t ScreenDepth() {
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.format != SDL_PIXELFORMAT_UNKNOWN) {
         return static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format));
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return 0;
+    if (!OnXDisplay()) return 0;
     const char* display = std::getenv("DISPLAY");
     return XScreenDepth(display != nullptr ? display : "");
 }
@@ -124,6 +128,7 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         FailToOpen(seatless ? kNoSeat : WhyVideoDidNotStart(SDL_GetError()));
     }
+    if (OnXDisplay()) EndProgramOnXDisplayLoss();
     if (const std::string problem = DepthProblem(ScreenDepth()); !problem.empty()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         FailToOpen(problem);
@@ -143,7 +148,22 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
     }
     // Whole back-buffer pixels, never smeared, however the frame is scaled.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetWindowData(window_, kOwnerKey, this);
     SDL_AddEventWatch(&TSdlWindow::WatchExposure, this);
+}
+
+TSdlWindow* TSdlWindow::FromId(uint32_t id) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    if (window == nullptr) return nullptr;
+    return static_cast<TSdlWindow*>(SDL_GetWindowData(window, kOwnerKey));
+}
+
+SIZE TSdlWindow::ShownAreaSize() const {
+    // In the window's own units, those its mouse positions come in.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return SIZE{width, height};
 }
 
 int TSdlWindow::WatchExposure(void* self, SDL_Event* event) {
@@ -228,6 +248,7 @@ bool TSdlWindow::EnsureTexture(int32_t width, int32_t height, uint32_t sdlFormat
 
 bool TSdlWindow::PresentFrame(const pix::TPixelView& frame) {
     if (!frame.Valid()) return false;
+    NoteFrameSize(frame.Width, frame.Height);
     return renderer_ != nullptr ? PresentThroughRenderer(frame) : PresentToSurface(frame);
 }
 

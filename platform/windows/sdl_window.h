@@ -37,6 +37,11 @@ class TSdlWindow final : public TWindow {
     // The X display and X window behind this window; empty and 0 on any other display.
     std::string XDisplayName() const;
     unsigned long XWindow() const;
+    // The window whose display number is id; nullptr when it is none of ours.
+    static TSdlWindow* FromId(uint32_t id);
+
+  protected:
+    SIZE ShownAreaSize() const override;
 
   private:
     bool EnsureTexture(int32_t width, int32_t height, uint32_t sdlFormat);

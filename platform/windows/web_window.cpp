@@ -1,6 +1,9 @@
 #include "platform/windows/web_window.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
 
 #include "platform/windows/frame_rgba.h"
 
@@ -21,6 +24,14 @@ TWebWindow::TWebWindow(const std::string& caption, RECT bounds, DWORD style)
 void TWebWindow::SetCaption(const std::string& caption) {
     TWindow::SetCaption(caption);
     PageSetTitle(caption.c_str());
+}
+
+SIZE TWebWindow::ShownAreaSize() const {
+    double width = 0;
+    double height = 0;
+    if (emscripten_get_element_css_size("#screen", &width, &height) != EMSCRIPTEN_RESULT_SUCCESS)
+        return SIZE{};
+    return SIZE{static_cast<LONG>(std::lround(width)), static_cast<LONG>(std::lround(height))};
 }
 
 bool TWebWindow::PresentFrame(const pix::TPixelView& frame) {

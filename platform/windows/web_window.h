@@ -14,6 +14,12 @@ class TWebWindow final : public TWindow {
     void SetCaption(const std::string& caption) override;
     bool PresentFrame(const pix::TPixelView& frame) override;
 
+  protected:
+    // The canvas on the page, in its own pixels (those of pointer positions), where the page
+    // letterboxes every frame.
+    SIZE ShownAreaSize() const override;
+    bool KeepsProportions() const override { return true; }
+
   private:
     std::vector<uint8_t> rgba_;
 };

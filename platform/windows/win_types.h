@@ -5,6 +5,7 @@
 using BOOL = int32_t;
 using BYTE = uint8_t;
 using WORD = uint16_t;
+using SHORT = int16_t;
 using DWORD = uint32_t;
 using UINT = uint32_t;
 using INT = int32_t;
@@ -22,6 +23,17 @@ struct RECT {
     LONG right = 0;
     LONG bottom = 0;
     friend bool operator==(const RECT&, const RECT&) = default;
+};
+
+struct POINT {
+    LONG x = 0;
+    LONG y = 0;
+    friend bool operator==(const POINT&, const POINT&) = default;
+};
+
+struct SIZE {
+    LONG cx = 0;
+    LONG cy = 0;
 };
 
 struct RGNDATA;  // dirty regions are never passed; only the type is named

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/windows/frame_fit.h"
 #include "platform/windows/window_services.h"
 
 TWindow::TWindow(RECT bounds, DWORD style, HMENU menu)
@@ -30,8 +31,25 @@ void TWindow::KeepFrame(const pix::TPixelView& frame) {
     }
 }
 
+void TWindow::NoteFrameSize(int32_t width, int32_t height) {
+    shownWidth_ = width;
+    shownHeight_ = height;
+}
+
+SIZE TWindow::ShownAreaSize() const {
+    const RECT client = ClientBounds();
+    return SIZE{client.right - client.left, client.bottom - client.top};
+}
+
+POINT TWindow::FramePoint(POINT client) const {
+    const SIZE area = ShownAreaSize();
+    const RECT fit = FitFrame(shownWidth_, shownHeight_, area.cx, area.cy, KeepsProportions());
+    return AreaToFrame(fit, shownWidth_, shownHeight_, client);
+}
+
 bool TWindow::PresentFrame(const pix::TPixelView& frame) {
     if (!frame.Valid()) return false;
+    NoteFrameSize(frame.Width, frame.Height);
     KeepFrame(frame);
     ++presentCount_;
     return true;

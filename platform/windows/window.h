@@ -76,11 +76,22 @@ class TWindow {
     // (among others, a frame whose view is not valid).
     virtual bool PresentFrame(const pix::TPixelView& frame);
 
+    // Where a point of the client area (pixels from its top-left corner) falls on the frame last
+    // shown, in frame pixels, through the same scaling and letterbox (see AreaToFrame: a point on
+    // a bar falls outside the frame). Before any frame, the point as it is.
+    virtual POINT FramePoint(POINT client) const;
+
     const TFrame& LastFrame() const { return lastFrame_; }
     int64_t PresentCount() const { return presentCount_; }
 
   protected:
     void KeepFrame(const pix::TPixelView& frame);
+    // Notes the size of the frame being shown, for FramePoint.
+    void NoteFrameSize(int32_t width, int32_t height);
+    // The size of the area frames are shown over: the client area here.
+    virtual SIZE ShownAreaSize() const;
+    // Whether frames keep their proportions there (letterboxed), or are stretched over it.
+    virtual bool KeepsProportions() const { return fullScreen_; }
 
   private:
     RECT bounds_;
@@ -91,4 +102,6 @@ class TWindow {
     bool fullScreen_ = false;
     TFrame lastFrame_;
     int64_t presentCount_ = 0;
+    int32_t shownWidth_ = 0;  // of the frame last shown
+    int32_t shownHeight_ = 0;
 };

@@ -2,6 +2,7 @@
 // it makes when shown, the keys it acts on when released, and the shutdown when it is destroyed.
 #include "app/form1.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -190,6 +191,68 @@ TEST_F(MainForm, ATickThatFailsIsReportedAndTheTimerKeepsTicking) {
     EXPECT_EQ(recorder_.Count("Present"), 0) << "each tick ended where the error was raised";
     EXPECT_EQ(errors_.str().rfind("Exception: the drawing went wrong\n", 0), 0u) << errors_.str();
     EXPECT_NE(errors_.str().find("(repeated "), std::string::npos) << errors_.str();
+}
+
+// A gamepad plugged in while the maze runs (SDL's virtual controller, its buttons and axes
+// numbered as SDL's controller buttons and axes): the d-pad and the left stick past its dead zone
+// move the player as the arrows do, and Start closes the form when it is let go of, as Esc does.
+TEST_F(MainForm, AGamepadMovesThePlayerAndStartEndsTheProgram) {
+    struct TStep {
+        const char* What;
+        SDL_GameControllerButton Button;  // the one button held, or INVALID for none
+        Sint16 StickX;
+        int32_t X, Y;  // where the player stands after the tick
+        bool Ends;     // the tick closes the program
+    };
+    const TStep steps[] = {
+        {"d-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 322, 240, false},
+        {"d-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0, 324, 240, false},
+        {"let go", SDL_CONTROLLER_BUTTON_INVALID, 0, 324, 240, false},
+        {"stick left inside the dead zone", SDL_CONTROLLER_BUTTON_INVALID, -7000, 324, 240, false},
+        {"stick left past the dead zone", SDL_CONTROLLER_BUTTON_INVALID, -20000, 322, 240, false},
+        {"stick left past the dead zone", SDL_CONTROLLER_BUTTON_INVALID, -20000, 320, 240, false},
+        {"A held", SDL_CONTROLLER_BUTTON_A, 0, 320, 240, false},
+        {"Start held", SDL_CONTROLLER_BUTTON_START, 0, 320, 240, false},
+        {"Start held", SDL_CONTROLLER_BUTTON_START, 0, 320, 240, false},
+        {"Start let go of", SDL_CONTROLLER_BUTTON_INVALID, 0, 320, 240, true},
+    };
+    Form1->OnShow = [&](TObject*) { Device = &recorder_; };
+    int device = -1;
+    SDL_Joystick* pad = nullptr;
+    size_t step = 0;
+    bool set = false;  // the step's pad state is set; the loop reads it in before the next tick
+    Form1->Timer1->OnTimer = [&](TObject* Sender) {
+        if (pad == nullptr) {
+            device =
+                SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+            ASSERT_GE(device, 0) << SDL_GetError();
+            pad = SDL_JoystickOpen(device);
+            ASSERT_NE(pad, nullptr) << SDL_GetError();
+            return;
+        }
+        const TStep& s = steps[step];
+        if (!set) {
+            for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
+                SDL_JoystickSetVirtualButton(pad, b, b == s.Button ? 1 : 0);
+            }
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, s.StickX);
+            set = true;
+            return;
+        }
+        Form1->Timer1Timer(Sender);
+        EXPECT_EQ(std::make_pair(PlayerX, PlayerY), std::make_pair(s.X, s.Y))
+            << "after " << s.What << ", step " << step;
+        EXPECT_EQ(Application->Terminated(), s.Ends) << "after " << s.What << ", step " << step;
+        set = false;
+        if (++step == std::size(steps) || Application->Terminated()) {
+            SDL_JoystickClose(pad);
+            SDL_JoystickDetachVirtual(device);
+            if (!Application->Terminated()) ReleaseEsc();
+        }
+    };
+    Application->Run();
+    EXPECT_EQ(step, std::size(steps));
 }
 
 }  // namespace

@@ -64,4 +64,27 @@ TEST(SpriteField, ResizeKeepsTheOldestSprites) {
     }
 }
 
+// A thrown sprite starts where it was thrown, inside the field however far off the point was,
+// and goes up first.
+TEST(SpriteField, ThrownSpritesStartAtThePointAndRise) {
+    struct TCase {
+        float X, Y, WantX, WantY;
+    };
+    const TCase cases[] = {{320, 240, 320, 240},
+                           {0, 479, 0, 479},
+                           {-40, 240, 0, 240},
+                           {700, -5, 639, 0},
+                           {639, 600, 639, 479}};
+    for (const TCase& c : cases) {
+        TSpriteField field(640, 480, 5);
+        field.Resize(2);
+        field.Throw(c.X, c.Y);
+        ASSERT_EQ(field.Count(), 3u);
+        const TSprite& s = field.Sprites().back();
+        EXPECT_EQ(s.X, c.WantX) << c.X << "," << c.Y;
+        EXPECT_EQ(s.Y, c.WantY) << c.X << "," << c.Y;
+        EXPECT_LT(s.VY, 0.0f) << "thrown at " << c.X << "," << c.Y << " does not rise";
+    }
+}
+
 }  // namespace

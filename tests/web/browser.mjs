@@ -185,6 +185,18 @@ export class Page {
         }
     }
 
+    // Makes the page a touch screen of the given size in CSS pixels (before it is loaded).
+    async emulateTouchScreen(width, height) {
+        await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: true });
+        await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    }
+
+    // Fingers touching, moving or lifting (type touchStart, touchMove, touchEnd) at points {x, y, id}
+    // of the page in CSS pixels: the fingers on the screen after the change.
+    async touch(type, points) {
+        await this.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    }
+
     // A key going down or up, as the keyboard sends it to the focused page.
     async key(type, key, code, keyCode) {
         await this.send('Input.dispatchKeyEvent', {

@@ -105,28 +105,38 @@ async function press(page, key, code, keyCode) {
 const visible = (id) => `!document.getElementById('${id}').hidden`;
 const reportLines = `[...document.querySelectorAll('#report p')].map((p) => p.textContent)`;
 
+// What a group of tests runs on: the Linux build's frames in a folder of their own (expected), the
+// web build folder served at origin, and a browser.
+async function startPages() {
+    const expected = mkdtempSync(join(tmpdir(), 'maze-frames-'));
+    execFileSync(frameDump, [join(repo, 'assets', 'tiles.bmp'),
+        join(webFolder, 'broken-tiles', 'tiles.bmp'), expected], { stdio: 'inherit' });
+    const server = await serve(webFolder);
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const browser = await Browser.launch();
+    return { expected, server, origin, browser };
+}
+
+async function stopPages(pages) {
+    await pages?.browser?.close();
+    pages?.server?.close();
+    if (pages?.expected) rmSync(pages.expected, { recursive: true, force: true });
+}
+
 describe('the maze page', () => {
-    let server;
+    let pages;
     let browser;
     let page;
     let expected;
     let origin;
 
     before(async () => {
-        expected = mkdtempSync(join(tmpdir(), 'maze-frames-'));
-        execFileSync(frameDump, [join(repo, 'assets', 'tiles.bmp'),
-            join(webFolder, 'broken-tiles', 'tiles.bmp'), expected], { stdio: 'inherit' });
-        server = await serve(webFolder);
-        origin = `http://127.0.0.1:${server.address().port}`;
-        browser = await Browser.launch();
+        pages = await startPages();
+        ({ expected, origin, browser } = pages);
         page = await browser.newPage();
     });
 
-    after(async () => {
-        await browser?.close();
-        server?.close();
-        if (expected) rmSync(expected, { recursive: true, force: true });
-    });
+    after(() => stopPages(pages));
 
     it('shows its first frame, the Linux build\'s first frame byte for byte', async () => {
         await page.goto(`${origin}/index.html`);
@@ -265,5 +275,120 @@ describe('the maze page', () => {
         assert.ok(repeats, lines[1]);
         assert.equal(repeats[1], line);
         assert.ok(Number(repeats[2]) >= 10, `${repeats[2]} repeats counted`);
+    });
+});
+
+// The frame's place on the page in CSS pixels, whatever scales it: the canvas's box, and in it the
+// largest rectangle of the frame's proportions (the canvas letterboxes its contents).
+const frameBox = `(() => {
+    const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect();
+    const scale = Math.min(r.width / c.width, r.height / c.height);
+    const w = c.width * scale;
+    const h = c.height * scale;
+    return { left: r.left + (r.width - w) / 2, top: r.top + (r.height - h) / 2, width: w, height: h };
+})()`;
+const buttonBox = (selector) => `(() => {
+    const r = document.querySelector('${selector}').getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+})()`;
+const centreOf = (box) => ({ x: Math.round((box.left + box.right) / 2), y: Math.round((box.top + box.bottom) / 2) });
+
+describe('the maze page on a touch screen', () => {
+    let pages;
+    let browser;
+    let page;
+    let expected;
+    let origin;
+
+    before(async () => {
+        pages = await startPages();
+        ({ expected, origin, browser } = pages);
+        page = await browser.newPage();
+        // A phone held sideways: bars left and right of the frame.
+        await page.emulateTouchScreen(844, 390);
+    });
+
+    after(() => stopPages(pages));
+
+    it('shows four arrow buttons and Esc on the bars beside the frame, and none without touch', async () => {
+        await page.goto(`${origin}/index.html`);
+        await page.waitUntil(`${frames} > 0`, 10000, 'the first frame');
+        const frame = await page.evaluate(frameBox);
+        for (const key of ['ArrowUp', 'ArrowLeft', 'ArrowRight', 'ArrowDown', 'Escape']) {
+            const box = await page.evaluate(buttonBox(`[data-key="${key}"]`));
+            assert.ok(box.right - box.left >= 40 && box.bottom - box.top >= 40, `${key}: a button a finger can hit`);
+            const onBar = box.right <= frame.left + 0.5 || box.left >= frame.left + frame.width - 0.5;
+            assert.ok(onBar, `${key} at ${JSON.stringify(box)} covers the frame at ${JSON.stringify(frame)}`);
+        }
+        const desk = await browser.newPage();
+        await desk.goto(`${origin}/index.html`);
+        assert.equal(await desk.evaluate(`document.getElementById('touch-keys').hidden`), true,
+            'no touch buttons without a touch screen');
+        // Input goes to the page in front.
+        await browser.send('Target.closeTarget', { targetId: desk.targetId });
+        await page.send('Page.bringToFront');
+    });
+
+    it('walks the player left to the wall while Left is held, the keyboard\'s frame byte for byte', async () => {
+        await waitStable(page);
+        await expectFrame(page, join(expected, 'start.rgba'), join(expected, 'touch-start.rgba'));
+        const left = centreOf(await page.evaluate(buttonBox('[data-key="ArrowLeft"]')));
+        await page.touch('touchStart', [{ ...left, id: 1 }]);
+        await waitFrames(page, 10);
+        assert.equal(await page.evaluate(`document.querySelector('[data-key="ArrowLeft"]').classList.contains('held')`), true);
+        await waitStable(page);  // the player has stopped at the wall
+        await page.touch('touchEnd', []);
+        await waitStable(page);
+        await expectFrame(page, join(expected, 'left.rgba'), join(expected, 'touch-left.rgba'));
+    });
+
+    it('ends the program when Esc is let go of', async () => {
+        const esc = centreOf(await page.evaluate(buttonBox('[data-key="Escape"]')));
+        await page.touch('touchStart', [{ ...esc, id: 2 }]);
+        await waitFrames(page, 5);
+        assert.equal(await page.evaluate(visible('ended')), false, 'Esc held does not end it yet');
+        await page.touch('touchEnd', []);
+        await page.waitUntil(visible('ended'), 5000, 'the end message');
+        assert.equal(await page.evaluate(visible('report')), false, 'no error was reported');
+    });
+
+    it('hands touches on the canvas to a library program as the left mouse button, in frame pixels', async () => {
+        // A tablet: frame pixels a little larger than the page's, so a finger can hit each one.
+        const probe = await browser.newPage();
+        await probe.emulateTouchScreen(1280, 600);
+        await probe.goto(`${origin}/mouse-probe/index.html`);
+        await probe.waitUntil(`${frames} > 0`, 10000, 'the probe\'s first frame');
+        await waitFrames(probe, 2);
+        const frame = await probe.evaluate(frameBox);
+        const scale = frame.width / width;
+        // The page point at the centre of frame pixel (x, y).
+        const at = (x, y, id = 1) => ({ x: frame.left + (x + 0.5) * scale, y: frame.top + (y + 0.5) * scale, id });
+        const events = async (count) => {
+            const deadline = Date.now() + 5000;
+            while (probe.consoleLines.length < count && Date.now() < deadline) await sleep(20);
+            return probe.consoleLines.splice(0, probe.consoleLines.length);
+        };
+        probe.consoleLines.length = 0;
+        await probe.touch('touchStart', [at(320, 240)]);
+        await probe.touch('touchMove', [at(100, 50)]);
+        await probe.touch('touchEnd', []);
+        assert.deepEqual(await events(4), ['move 320 240', 'down left 320 240 +left', 'move 100 50 +left', 'up left 100 50']);
+        // A second finger while the first is down is no second button; the corners of the frame.
+        await probe.touch('touchStart', [at(0, 0)]);
+        await probe.touch('touchStart', [at(0, 0), at(639, 479, 2)]);
+        await probe.touch('touchEnd', [at(0, 0)]);
+        await probe.touch('touchEnd', []);
+        assert.deepEqual(await events(3), ['move 0 0', 'down left 0 0 +left', 'up left 0 0']);
+        await probe.touch('touchStart', [at(639, 479)]);
+        await probe.touch('touchEnd', []);
+        assert.deepEqual(await events(3), ['move 639 479', 'down left 639 479 +left', 'up left 639 479']);
+        // On the bar left of the frame: a point outside it.
+        await probe.touch('touchStart', [{ x: frame.left / 2, y: frame.top + frame.height / 2, id: 1 }]);
+        await probe.touch('touchEnd', []);
+        const bar = await events(3);
+        assert.equal(bar.length, 3, bar.join('\n'));
+        const [, x] = bar[1].match(/^down left (-?\d+) \d+ \+left$/) ?? [];
+        assert.ok(Number(x) < 0, `a touch on the bar at frame x ${x}`);
     });
 });

@@ -16,6 +16,7 @@
 #include "platform/forms/form_window.h"
 #include "platform/forms/timer.h"
 #include "platform/windows/key_state.h"
+#include "platform/windows/xinput.h"
 
 namespace {
 
@@ -259,6 +260,171 @@ TEST_F(Application_, OnlyEnabledTimersWithAHandlerAndAnIntervalTick) {
     Application->Run();
     EXPECT_EQ(ticks, 20);
     EXPECT_EQ(others, 0);
+}
+
+// The mouse over a window that shows a 640x480 frame letterboxed in its 284x161 client area: the
+// frame covers client columns 35-248, all rows, each frame pixel about a third of a client pixel.
+// Positions reach the handlers in frame pixels, points on a bar outside the frame.
+TEST_F(Application_, MouseEventsReachTheFormInFramePixels) {
+    std::vector<uint16_t> pixels(640 * 480);
+    TestForm->OnShow = [&](TObject*) {
+        TestForm->Handle()->SetFullScreen(true);
+        TestForm->Handle()->PresentFrame(pix::TPixelView{
+            reinterpret_cast<uint8_t*>(pixels.data()), 640, 480, 1280, pix::TPixelFormat::R5G6B5});
+    };
+    auto post = [](SDL_Event event) { SDL_PushEvent(&event); };
+    std::vector<std::string> seen;
+    auto name = [](TMouseButton button) {
+        return button == TMouseButton::mbLeft    ? "left"
+               : button == TMouseButton::mbRight ? "right"
+                                                 : "middle";
+    };
+    TestForm->OnMouseDown = [&](TObject*, TMouseButton Button, TShiftState, int32_t X, int32_t Y) {
+        seen.push_back(std::string("down ") + name(Button) + " " + std::to_string(X) + "," +
+                       std::to_string(Y));
+    };
+    TestForm->OnMouseUp = [&](TObject*, TMouseButton Button, TShiftState, int32_t X, int32_t Y) {
+        seen.push_back(std::string("up ") + name(Button) + " " + std::to_string(X) + "," +
+                       std::to_string(Y));
+    };
+    TestForm->OnMouseMove = [&](TObject*, TShiftState Shift, int32_t X, int32_t Y) {
+        seen.push_back("move " + std::to_string(X) + "," + std::to_string(Y) +
+                       (Shift & ssLeft ? " left held" : ""));
+    };
+    TestForm->OnMouseWheel = [&](TObject*, TShiftState, int32_t Delta, int32_t X, int32_t Y,
+                                 bool& Handled) {
+        seen.push_back("wheel " + std::to_string(Delta) + " " + std::to_string(X) + "," +
+                       std::to_string(Y));
+        Handled = true;
+    };
+    TestForm->Timer->OnTimer = [&](TObject*) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = 142;  // the middle of the frame
+        e.motion.y = 80;
+        e.motion.state = SDL_BUTTON_LMASK;
+        post(e);
+        e = SDL_Event{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 35;  // the frame's first column and row
+        e.button.y = 0;
+        post(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.x = 248;  // its last column and row
+        e.button.y = 160;
+        post(e);
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_RIGHT;
+        e.button.x = 10;  // the left bar
+        e.button.y = 80;
+        post(e);
+        e.type = SDL_MOUSEBUTTONUP;
+        e.button.x = 283;  // the right bar
+        post(e);
+        e.button.button = 4;  // a side button, which forms have no event for
+        post(e);
+        e = SDL_Event{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = 2;
+        e.wheel.mouseX = 35;
+        e.wheel.mouseY = 0;
+        post(e);
+        e.wheel.y = 1;
+        e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+        post(e);
+        TestForm->Timer->OnTimer = [](TObject*) { TestForm->Close(); };
+    };
+    Application->Run();
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"move 321,240 left held", "down left 1,1",
+                                        "up left 638,478", "down right -74,240", "up right 743,240",
+                                        "wheel 240 1,1", "wheel -120 1,1"}));
+}
+
+// Pads plugged in and out while the loop runs, on SDL's virtual controllers (buttons and axes
+// numbered as SDL's controller buttons and axes): each takes the lowest free pad number and
+// keeps it, and reads as the platform's pads read (sticks up positive, triggers 0-255).
+TEST_F(Application_, GamepadsComeAndGoAndReadLikeThePlatformsPads) {
+    const auto attach = [] {
+        const int device =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        EXPECT_GE(device, 0) << SDL_GetError();
+        return SDL_JoystickGetDeviceInstanceID(device);
+    };
+    const auto detach = [](SDL_JoystickID id) {
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+        }
+    };
+    const auto connected = [](DWORD user) {
+        XINPUT_STATE state;
+        return XInputGetState(user, &state) == ERROR_SUCCESS;
+    };
+    SDL_JoystickID first = -1, second = -1, third = -1;
+    DWORD packet = 0;
+    int ticks = 0;
+    TestForm->Timer->OnTimer = [&](TObject*) {
+        XINPUT_STATE state;
+        switch (++ticks) {
+            case 1:
+                EXPECT_FALSE(connected(0)) << "a pad before any was plugged in";
+                EXPECT_EQ(XInputGetState(4, &state), ERROR_BAD_ARGUMENTS);
+                first = attach();
+                break;
+            case 2: {
+                ASSERT_EQ(XInputGetState(0, &state), ERROR_SUCCESS) << "the pad plugged in";
+                EXPECT_EQ(state.Gamepad.wButtons, 0);
+                packet = state.dwPacketNumber;
+                SDL_Joystick* pad = SDL_JoystickFromInstanceID(first);
+                SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+                SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+                SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_Y, 1);
+                SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+                SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -20000);
+                SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY, -32768);
+                SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+                // A trigger's raw axis runs over the whole range: its middle is half pulled.
+                SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+                second = attach();
+                break;
+            }
+            case 3:
+                ASSERT_EQ(XInputGetState(0, &state), ERROR_SUCCESS);
+                EXPECT_EQ(state.Gamepad.wButtons,
+                          XINPUT_GAMEPAD_DPAD_LEFT | XINPUT_GAMEPAD_START | XINPUT_GAMEPAD_Y);
+                EXPECT_EQ(state.Gamepad.sThumbLX, 32767);
+                EXPECT_EQ(state.Gamepad.sThumbLY, 20000) << "up is positive";
+                EXPECT_EQ(state.Gamepad.sThumbRX, 0);
+                EXPECT_EQ(state.Gamepad.sThumbRY, 32767) << "all the way up";
+                EXPECT_EQ(state.Gamepad.bLeftTrigger, 255);
+                EXPECT_EQ(state.Gamepad.bRightTrigger, 127);
+                EXPECT_NE(state.dwPacketNumber, packet) << "a new state, a new number";
+                packet = state.dwPacketNumber;
+                ASSERT_EQ(XInputGetState(0, &state), ERROR_SUCCESS);
+                EXPECT_EQ(state.dwPacketNumber, packet) << "the same state, the same number";
+                EXPECT_TRUE(connected(1)) << "the second pad";
+                detach(first);
+                break;
+            case 4:
+                EXPECT_FALSE(connected(0)) << "the first pad unplugged";
+                EXPECT_TRUE(connected(1)) << "the second pad keeps its number";
+                third = attach();
+                break;
+            case 5:
+                EXPECT_TRUE(connected(0)) << "the third pad takes the free number";
+                EXPECT_FALSE(connected(2));
+                detach(second);
+                detach(third);
+                break;
+            default:
+                EXPECT_FALSE(connected(0) || connected(1));
+                TestForm->Close();
+        }
+    };
+    Application->Run();
+    EXPECT_EQ(ticks, 6);
 }
 
 TEST_F(Application_, QuittingTheDisplayClosesTheMainForm) {

@@ -40,4 +40,45 @@ TEST(FitFrame, StretchesOrLetterboxes) {
     }
 }
 
+struct TPointCase {
+    RECT Fit;
+    int32_t FrameWidth, FrameHeight;
+    POINT Area, Expected;
+};
+
+// Area pixels back to frame pixels, as the presenter scales: the frame pixel nearest the centre of
+// the area pixel; points on the bars fall outside the frame.
+TEST(AreaToFrame, MapsThroughScalingAndLetterbox) {
+    const TPointCase cases[] = {
+        // One to one.
+        {{0, 0, 640, 480}, 640, 480, {0, 0}, {0, 0}},
+        {{0, 0, 640, 480}, 640, 480, {639, 479}, {639, 479}},
+        // Twice the size: two area pixels a frame pixel.
+        {{0, 0, 1280, 960}, 640, 480, {1, 1}, {0, 0}},
+        {{0, 0, 1280, 960}, 640, 480, {2, 3}, {1, 1}},
+        {{0, 0, 1280, 960}, 640, 480, {1279, 959}, {639, 479}},
+        // 1920x1080, bars of 240 left and right at 2.25 times.
+        {{240, 0, 1680, 1080}, 640, 480, {240, 0}, {0, 0}},
+        {{240, 0, 1680, 1080}, 640, 480, {1679, 1079}, {639, 479}},
+        {{240, 0, 1680, 1080}, 640, 480, {960, 540}, {320, 240}},
+        // On the bars: outside the frame on that side, not clamped.
+        {{240, 0, 1680, 1080}, 640, 480, {239, 540}, {-1, 240}},
+        {{240, 0, 1680, 1080}, 640, 480, {0, 540}, {-107, 240}},
+        {{240, 0, 1680, 1080}, 640, 480, {1680, 0}, {640, 0}},
+        {{0, 32, 1280, 992}, 640, 480, {5, 10}, {2, -11}},
+        {{0, 32, 1280, 992}, 640, 480, {5, 992}, {2, 480}},
+        // Shrunk: 303x161 showing 640x480.
+        {{0, 0, 303, 161}, 640, 480, {302, 160}, {638, 478}},
+        // Nothing shown: the point as it is.
+        {{0, 0, 0, 0}, 640, 480, {17, 9}, {17, 9}},
+        {{0, 0, 640, 480}, 0, 0, {17, 9}, {17, 9}},
+    };
+    for (const TPointCase& c : cases) {
+        const POINT p = AreaToFrame(c.Fit, c.FrameWidth, c.FrameHeight, c.Area);
+        EXPECT_EQ(p, c.Expected) << "area " << c.Area.x << "," << c.Area.y << " in fit "
+                                 << c.Fit.left << "," << c.Fit.top << "," << c.Fit.right << ","
+                                 << c.Fit.bottom << ": got " << p.x << "," << p.y;
+    }
+}
+
 }  // namespace
