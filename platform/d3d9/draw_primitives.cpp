@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/d3d9/draw_lines.h"
 #include "platform/d3d9/far_triangle.h"
 #include "platform/d3d9/pixel_format.h"
 #include "platform/d3d9/pixel_shading.h"
@@ -350,6 +351,10 @@ void DrawTriangles(const TPipeline& p, TSurface& target, TRowBand band, bool fas
                    TSoftwareDrawStats& stats, D3DPRIMITIVETYPE type, uint32_t count,
                    const uint8_t* vertices) {
     if (count == 0 || band.Begin >= band.End) return;  // no vertex is read
+    if (type == D3DPT_LINELIST || type == D3DPT_LINESTRIP) {
+        DrawLines(p, target, band, stats, type, count, vertices);
+        return;
+    }
     TDrawer drawer(p, target, band, fastPaths, stats);
     if (type == D3DPT_TRIANGLEFAN)
         drawer.DrawFan(vertices, count);

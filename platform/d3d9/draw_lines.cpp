@@ -1,0 +1,187 @@
+#include "platform/d3d9/draw_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/d3d9/attribute_plane.h"
+#include "platform/d3d9/span_general.h"
+
+namespace soft3d {
+
+namespace {
+
+// Half the diagonal of a pixel's diamond, in 1/256 pixel.
+constexpr int64_t kHalf = kSubPixels / 2;
+
+struct TLineVertex {
+    double X, Y;
+    uint32_t Color;
+    double S, T;  // texel coordinates, texel i centred on i
+};
+
+// True when some point of the segment a-b lies in the open diamond around c: the distance
+// |dx| + |dy| along the segment is convex and piecewise linear, so its least value lies at an end
+// or where the segment crosses the row or the column of c.
+bool EntersDiamond(TSnapped a, TSnapped b, TSnapped c) {
+    const auto inside = [&](TSnapped p) {
+        return std::abs(p.X - c.X) + std::abs(p.Y - c.Y) < kHalf;
+    };
+    if (inside(a) || inside(b)) return true;
+    const int64_t dx = b.X - a.X, dy = b.Y - a.Y;
+    // Where x = c.X: y - c.Y = ((a.Y - c.Y) dx + (c.X - a.X) dy) / dx.
+    if (dx != 0 && std::min(a.X, b.X) <= c.X && c.X <= std::max(a.X, b.X) &&
+        std::abs((a.Y - c.Y) * dx + (c.X - a.X) * dy) < kHalf * std::abs(dx))
+        return true;
+    return dy != 0 && std::min(a.Y, b.Y) <= c.Y && c.Y <= std::max(a.Y, b.Y) &&
+           std::abs((a.X - c.X) * dy + (c.Y - a.Y) * dx) < kHalf * std::abs(dy);
+}
+
+bool InDiamond(TSnapped p, TSnapped c) {
+    return std::abs(p.X - c.X) + std::abs(p.Y - c.Y) < kHalf;
+}
+
+// The pixel whose square holds p: floor(p + 1/2) in each axis.
+int64_t PixelOf(int64_t v) {
+    return (v + kHalf) >> kSubPixelBits;
+}
+
+class TLineDrawer {
+  public:
+    TLineDrawer(const TPipeline& p, TSurface& target, TRowBand band, TSoftwareDrawStats& stats)
+        : p_(p),
+          target_(target),
+          band_(band),
+          stats_(stats),
+          sampled_(p.ReadsTexture && p.Texture != nullptr) {
+        if (sampled_) texels_ = p.Texture->Level0();
+    }
+
+    TLineVertex Fetch(const uint8_t* data, size_t index) const {
+        const uint8_t* v = data + index * p_.Stride;
+        float xy[2];
+        std::memcpy(xy, v, sizeof xy);
+        TLineVertex out{xy[0], xy[1], 0xFFFFFFFFu, -0.5, -0.5};
+        if (p_.DiffuseOffset >= 0) std::memcpy(&out.Color, v + p_.DiffuseOffset, 4);
+        if (sampled_ && p_.TexOffset >= 0) {
+            float uv[2];
+            std::memcpy(uv, v + p_.TexOffset, sizeof uv);
+            out.S = static_cast<double>(uv[0]) * texels_.Width - 0.5;
+            out.T = static_cast<double>(uv[1]) * texels_.Height - 0.5;
+        }
+        return out;
+    }
+
+    // The segment a-b; with lastPixel the pixel of b as well, unless the segment lit it.
+    void Segment(const TLineVertex& a, const TLineVertex& b, bool lastPixel) {
+        if (!Usable(a) || !Usable(b)) return;
+        const TSnapped sa{SnapCoordinate(a.X), SnapCoordinate(a.Y)};
+        const TSnapped sb{SnapCoordinate(b.X), SnapCoordinate(b.Y)};
+        const bool xMajor = std::abs(sb.X - sa.X) >= std::abs(sb.Y - sa.Y);
+        const int64_t lastX = PixelOf(sb.X), lastY = PixelOf(sb.Y);
+        bool litLast = false;
+        // The candidates: along the major axis every pixel whose diamond the segment's extent
+        // reaches, across it the pixel nearest the line and its two neighbours.
+        const int64_t lo = xMajor ? std::min(sa.X, sb.X) : std::min(sa.Y, sb.Y);
+        const int64_t hi = xMajor ? std::max(sa.X, sb.X) : std::max(sa.Y, sb.Y);
+        const int64_t limit = xMajor ? target_.Width : band_.End;
+        const int64_t first = std::max<int64_t>(xMajor ? 0 : band_.Begin, PixelOf(lo - kHalf));
+        const int64_t last = std::min<int64_t>(limit - 1, PixelOf(hi + kHalf));
+        const double da =
+            xMajor ? static_cast<double>(sb.X - sa.X) : static_cast<double>(sb.Y - sa.Y);
+        const double db =
+            xMajor ? static_cast<double>(sb.Y - sa.Y) : static_cast<double>(sb.X - sa.X);
+        const int64_t a0 = xMajor ? sa.X : sa.Y, b0 = xMajor ? sa.Y : sa.X;
+        for (int64_t major = first; major <= last; ++major) {
+            const int64_t at = std::clamp(major * kSubPixels, lo, hi);
+            const double across =
+                da == 0 ? static_cast<double>(b0)
+                        : static_cast<double>(b0) + static_cast<double>(at - a0) * db / da;
+            const int64_t nearest = PixelOf(static_cast<int64_t>(std::floor(across)));
+            for (int64_t minor = nearest - 1; minor <= nearest + 1; ++minor) {
+                const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+                const TSnapped c{x * kSubPixels, y * kSubPixels};
+                if (InDiamond(sb, c) || !EntersDiamond(sa, sb, c)) continue;
+                if (x == lastX && y == lastY) litLast = true;
+                Plot(a, b, xMajor, x, y);
+            }
+        }
+        if (lastPixel && !litLast) Plot(a, b, xMajor, lastX, lastY);
+    }
+
+  private:
+    static bool Usable(const TLineVertex& v) {
+        return std::fabs(v.X) <= kExactRange && std::fabs(v.Y) <= kExactRange;
+    }
+
+    // Pixel (x, y) of the segment a-b, its attributes at the pixel centre's place along the major
+    // axis (held to the segment).
+    void Plot(const TLineVertex& a, const TLineVertex& b, bool xMajor, int64_t x, int64_t y) {
+        if (x < 0 || x >= target_.Width || y < band_.Begin || y >= band_.End) return;
+        const double span = xMajor ? b.X - a.X : b.Y - a.Y;
+        const double from = (xMajor ? static_cast<double>(x) - a.X : static_cast<double>(y) - a.Y);
+        // The exact fraction num / den of the way from a to b, within [0, 1].
+        double num = span == 0 ? 0.0 : std::clamp(span > 0 ? from : -from, 0.0, std::fabs(span));
+        const double den = span == 0 ? 1.0 : std::fabs(span);
+        uint32_t diffuse = a.Color;
+        if (p_.ReadsDiffuse && !p_.FlatShading && a.Color != b.Color) {
+            diffuse = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const double c0 = (a.Color >> shift) & 0xFF, c1 = (b.Color >> shift) & 0xFF;
+                // Round to nearest, halves up, on c0 + (c1 - c0) num / den.
+                const double v = (c0 * den + (c1 - c0) * num) / den;
+                diffuse |= static_cast<uint32_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0))
+                           << shift;
+            }
+        }
+        uint32_t texel = 0xFFFFFFFFu;
+        if (sampled_) {
+            const double k = num / den;
+            const double s = a.S + (b.S - a.S) * k, t = a.T + (b.T - a.T) * k;
+            constexpr double kFixed = 4294967296.0, kMost = 9.0e18;
+            const auto fixed = [&](double v) {
+                return static_cast<int64_t>(std::clamp(std::nearbyint(v * kFixed), -kMost, kMost));
+            };
+            const double steps = std::max(std::fabs(b.S - a.S), std::fabs(b.T - a.T));
+            const bool minifies = steps > std::fabs(span);
+            const uint32_t filter = minifies ? p_.Sampler.MinFilter : p_.Sampler.MagFilter;
+            texel = filter >= D3DTEXF_LINEAR
+                        ? SampleBilinear(texels_, p_.Sampler, RoundTo256ths(fixed(s)),
+                                         RoundTo256ths(fixed(t)))
+                        : SamplePoint(texels_, p_.Sampler, fixed(s), fixed(t));
+        }
+        FinishPixel(p_, target_, target_.At(static_cast<int32_t>(x), static_cast<int32_t>(y)),
+                    texel, diffuse);
+        ++stats_.GeneralPixels;
+    }
+
+    const TPipeline& p_;
+    TSurface& target_;
+    const TRowBand band_;
+    TSoftwareDrawStats& stats_;
+    const bool sampled_;
+    TTexelView texels_;
+};
+
+}  // namespace
+
+void DrawLines(const TPipeline& p, TSurface& target, TRowBand band, TSoftwareDrawStats& stats,
+               D3DPRIMITIVETYPE type, uint32_t count, const uint8_t* vertices) {
+    if (count == 0 || band.Begin >= band.End) return;
+    TLineDrawer drawer(p, target, band, stats);
+    if (type == D3DPT_LINELIST) {
+        for (uint32_t i = 0; i < count; ++i)
+            drawer.Segment(drawer.Fetch(vertices, size_t{i} * 2),
+                           drawer.Fetch(vertices, size_t{i} * 2 + 1), p.LastPixel);
+        return;
+    }
+    TLineVertex prev = drawer.Fetch(vertices, 0);
+    for (uint32_t i = 1; i <= count; ++i) {
+        const TLineVertex next = drawer.Fetch(vertices, i);
+        drawer.Segment(prev, next, p.LastPixel && i == count);
+        prev = next;
+    }
+}
+
+}  // namespace soft3d
