@@ -16,7 +16,8 @@
 // Every texture the device makes has this format.
 inline constexpr D3DFORMAT TextureFormat = D3DFMT_A8R8G8B8;
 
-class TD3DDevice final : public TGfxDevice {
+// Not final: TGameDevice (game_device.h) adds what a game draws beyond the contract.
+class TD3DDevice : public TGfxDevice {
   public:
     // Records the window to draw into; acquires nothing.
     explicit TD3DDevice(HWND Handle);
@@ -55,6 +56,10 @@ class TD3DDevice final : public TGfxDevice {
                                              D3DFORMAT Format, bool FullScreen);
     // Sets the texture of Stage unless it is the one bound last; keeps a reference to it.
     void BindTexture(DWORD Stage, IDirect3DBaseTexture9* Texture);
+
+  protected:
+    // The Direct3D device of a successful Init, or nil; derived devices draw through it.
+    IDirect3DDevice9* Direct3DDevice() const { return D3DDevice.Get(); }
 
   private:
     // Declared in this order; destruction drops BoundTexture, then D3DDevice, then D3D.
