@@ -16,7 +16,8 @@
 // Every texture the device makes has this format.
 inline constexpr D3DFORMAT TextureFormat = D3DFMT_A8R8G8B8;
 
-// Not final: TGameDevice (game_device.h) adds what a game draws beyond the contract.
+// Derived devices (TGameDevice, game_device.h) add operations; the contract's stay final, so a
+// call through a TD3DDevice or a derived device is a direct one.
 class TD3DDevice : public TGfxDevice {
   public:
     // Records the window to draw into; acquires nothing.
@@ -24,28 +25,30 @@ class TD3DDevice : public TGfxDevice {
 
     // Operations that need the Direct3D device (made by a successful Init) do nothing when there
     // is none: they return False or nil and draw nothing.
-    void Shutdown() override;
-    bool Init(int32_t Width, int32_t Height, int32_t BitDepth, bool FullScreen) override;
-    void SetBlendMode(uint8_t Mode) override;
-    void SetCentered(uint8_t Value) override;
-    PTextureInfo CreateTexture(int32_t Width, int32_t Height) override;
-    bool FreeTexture(PTextureInfo Tex) override;
+    void Shutdown() override final;
+    bool Init(int32_t Width, int32_t Height, int32_t BitDepth, bool FullScreen) override final;
+    void SetBlendMode(uint8_t Mode) override final;
+    void SetCentered(uint8_t Value) override final;
+    PTextureInfo CreateTexture(int32_t Width, int32_t Height) override final;
+    bool FreeTexture(PTextureInfo Tex) override final;
     bool WriteTexture(PTextureInfo Tex, const void* Pixels, int32_t Width, int32_t Height,
-                      int32_t BitDepth, int32_t Pitch, const TArgb* Palette) override;
-    bool GetTextureSize(PTextureInfo Tex, int32_t* pWidth, int32_t* pHeight) override;
-    bool Clear(TArgb Color) override;
-    bool ClearRect(TArgb Color, int32_t X, int32_t Y, int32_t W, int32_t H) override;
-    bool FillPolygon(TArgb Color, std::span<const TFloatPoint> Points, int32_t Count) override;
-    bool DrawTexFan(PTextureInfo Tex, std::span<const TTexVertex> Vertices) override;
-    bool DrawTexColorFan(PTextureInfo Tex, std::span<const TTexColorVertex> Vertices) override;
+                      int32_t BitDepth, int32_t Pitch, const TArgb* Palette) override final;
+    bool GetTextureSize(PTextureInfo Tex, int32_t* pWidth, int32_t* pHeight) override final;
+    bool Clear(TArgb Color) override final;
+    bool ClearRect(TArgb Color, int32_t X, int32_t Y, int32_t W, int32_t H) override final;
+    bool FillPolygon(TArgb Color, std::span<const TFloatPoint> Points,
+                     int32_t Count) override final;
+    bool DrawTexFan(PTextureInfo Tex, std::span<const TTexVertex> Vertices) override final;
+    bool DrawTexColorFan(PTextureInfo Tex,
+                         std::span<const TTexColorVertex> Vertices) override final;
     bool DrawTexture(int32_t X, int32_t Y, PTextureInfo Tex, int32_t SrcX, int32_t SrcY, int32_t W,
-                     int32_t H) override;
+                     int32_t H) override final;
     bool DrawSprite(int32_t X, int32_t Y, PTextureInfo Tex, int32_t SrcX, int32_t SrcY, int32_t W,
                     int32_t H, int32_t Alpha, int32_t Bright, int32_t Angle,
-                    int32_t Scale) override;
-    bool BeginScene() override;
-    bool EndScene() override;
-    bool Present() override;
+                    int32_t Scale) override final;
+    bool BeginScene() override final;
+    bool EndScene() override final;
+    bool Present() override final;
 
     // The full-screen back-buffer format for BitDepth 16 or 32 that Direct3D accepts, or
     // D3DFMT_UNKNOWN for a windowed device.

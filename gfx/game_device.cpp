@@ -36,29 +36,14 @@ TBlendStates StatesOf(TBlendKind Kind) {
 
 }  // namespace
 
-bool TGameDevice::Init(int32_t Width, int32_t Height, int32_t BitDepth, bool FullScreen) {
-    Kind = TBlendKind::Opaque;
-    SourceBlend = D3DBLEND_SRCALPHA;
-    DestBlend = D3DBLEND_INVSRCALPHA;
-    BlendOp = D3DBLENDOP_ADD;
-    LastPixel = true;
-    return TD3DDevice::Init(Width, Height, BitDepth, FullScreen);
-}
-
 void TGameDevice::SetBlend(TBlendKind NewKind) {
-    if (Direct3DDevice() == nullptr) return;
+    IDirect3DDevice9* d = Direct3DDevice();
+    if (d == nullptr) return;
+    // Set every time: the software device keeps its drawing set-up while a state keeps its value.
     const TBlendStates s = StatesOf(NewKind);
-    SetBlendStates(s.Source, s.Dest, s.Op);
+    d->SetRenderState(D3DRS_SRCBLEND, s.Source);
+    d->SetRenderState(D3DRS_DESTBLEND, s.Dest);
+    d->SetRenderState(D3DRS_BLENDOP, s.Op);
     SetBlendMode(s.Mode);
     Kind = NewKind;
-}
-
-void TGameDevice::SetBlendStates(DWORD Source, DWORD Dest, DWORD Op) {
-    IDirect3DDevice9* d = Direct3DDevice();
-    if (Source != SourceBlend) d->SetRenderState(D3DRS_SRCBLEND, Source);
-    if (Dest != DestBlend) d->SetRenderState(D3DRS_DESTBLEND, Dest);
-    if (Op != BlendOp) d->SetRenderState(D3DRS_BLENDOP, Op);
-    SourceBlend = Source;
-    DestBlend = Dest;
-    BlendOp = Op;
 }

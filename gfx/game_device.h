@@ -34,14 +34,10 @@ class TGameDevice : public TD3DDevice {
   public:
     explicit TGameDevice(HWND Handle) : TD3DDevice(Handle) {}
 
-    // Starts as TD3DDevice does, then forgets the blend kind set before (the device is new).
-    // False when TD3DDevice::Init fails.
-    bool Init(int32_t Width, int32_t Height, int32_t BitDepth, bool FullScreen) override;
-
     // Draws what follows in the given blend kind, until the next SetBlend or SetBlendMode.
     // Opaque, AlphaTest and Alpha give exactly SetBlendMode(0), (1) and (2).
     void SetBlend(TBlendKind Kind);
-    // The kind set last (Opaque after Init).
+    // The kind set last (Opaque at first).
     TBlendKind Blend() const { return Kind; }
 
     // A line from the centre of pixel (X0, Y0) to (X1, Y1), both ends lit, its colour running
@@ -57,19 +53,12 @@ class TGameDevice : public TD3DDevice {
                          TArgb BottomRight, TArgb BottomLeft);
 
   private:
-    // Sets the blend factors and operation unless they are those set last.
-    void SetBlendStates(DWORD Source, DWORD Dest, DWORD Op);
     // Draws count segments of a list or strip of colour vertices, with or without the pixel of
     // the last point.
     bool DrawColorLines(D3DPRIMITIVETYPE Type, UINT Count, const TColorVertex* Vertices,
                         bool LastPixel);
 
     TBlendKind Kind = TBlendKind::Opaque;
-    // The factors and operation Init leaves (alpha blending's), as last set.
-    DWORD SourceBlend = D3DBLEND_SRCALPHA;
-    DWORD DestBlend = D3DBLEND_INVSRCALPHA;
-    DWORD BlendOp = D3DBLENDOP_ADD;
-    bool LastPixel = true;
 };
 
 static_assert(GfxDeviceClass<TGameDevice>);

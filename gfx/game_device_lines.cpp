@@ -19,13 +19,13 @@ bool TGameDevice::DrawColorLines(D3DPRIMITIVETYPE Type, UINT Count, const TColor
                                  bool WithLastPixel) {
     IDirect3DDevice9* d = Direct3DDevice();
     if (d == nullptr) return false;
-    if (WithLastPixel != LastPixel) {
-        d->SetRenderState(D3DRS_LASTPIXEL, WithLastPixel ? TRUE : FALSE);
-        LastPixel = WithLastPixel;
-    }
+    // LASTPIXEL is TRUE, Direct3D's default, between draws.
+    if (!WithLastPixel) d->SetRenderState(D3DRS_LASTPIXEL, FALSE);
     BindTexture(0, nullptr);
     d->SetFVF(FVF_COLORVERTEX);
-    return d->DrawPrimitiveUP(Type, Count, Vertices, sizeof(TColorVertex)) == D3D_OK;
+    const bool drawn = d->DrawPrimitiveUP(Type, Count, Vertices, sizeof(TColorVertex)) == D3D_OK;
+    if (!WithLastPixel) d->SetRenderState(D3DRS_LASTPIXEL, TRUE);
+    return drawn;
 }
 
 bool TGameDevice::DrawLine(float X0, float Y0, float X1, float Y1, TArgb Color0, TArgb Color1) {
