@@ -351,15 +351,14 @@ void DrawTriangles(const TPipeline& p, TSurface& target, TRowBand band, bool fas
                    TSoftwareDrawStats& stats, D3DPRIMITIVETYPE type, uint32_t count,
                    const uint8_t* vertices) {
     if (count == 0 || band.Begin >= band.End) return;  // no vertex is read
-    if (type == D3DPT_LINELIST || type == D3DPT_LINESTRIP) {
+    // Fans first: the maze draws nothing else.
+    if (type == D3DPT_TRIANGLEFAN) {
+        TDrawer(p, target, band, fastPaths, stats).DrawFan(vertices, count);
+    } else if (type == D3DPT_TRIANGLELIST) {
+        TDrawer(p, target, band, fastPaths, stats).DrawList(vertices, count);
+    } else {
         DrawLines(p, target, band, stats, type, count, vertices);
-        return;
     }
-    TDrawer drawer(p, target, band, fastPaths, stats);
-    if (type == D3DPT_TRIANGLEFAN)
-        drawer.DrawFan(vertices, count);
-    else
-        drawer.DrawList(vertices, count);
 }
 
 }  // namespace soft3d
