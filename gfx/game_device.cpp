@@ -2,6 +2,8 @@
 // and operation.
 #include "gfx/game_device.h"
 
+#include <iterator>
+
 namespace {
 
 struct TBlendStates {
@@ -9,30 +11,20 @@ struct TBlendStates {
     DWORD Source, Dest, Op;
 };
 
-TBlendStates StatesOf(TBlendKind Kind) {
-    switch (Kind) {
-        case TBlendKind::Opaque:
-            return {0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD};
-        case TBlendKind::AlphaTest:
-            return {1, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD};
-        case TBlendKind::Alpha:
-            return {2, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD};
-        case TBlendKind::Additive:
-            return {2, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD};
-        case TBlendKind::Multiply:
-            return {2, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD};
-        case TBlendKind::Screen:
-            return {2, D3DBLEND_ONE, D3DBLEND_INVSRCCOLOR, D3DBLENDOP_ADD};
-        case TBlendKind::Subtract:
-            return {2, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT};
-        case TBlendKind::Min:
-            return {2, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MIN};
-        case TBlendKind::Max:
-            return {2, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MAX};
-        default:  // TBlendKind::Premultiplied
-            return {2, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD};
-    }
-}
+// By TBlendKind, in its order.
+constexpr TBlendStates kStates[] = {
+    {0, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},  // Opaque
+    {1, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},  // AlphaTest
+    {2, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},  // Alpha
+    {2, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD},          // Additive
+    {2, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, D3DBLENDOP_ADD},        // Multiply
+    {2, D3DBLEND_ONE, D3DBLEND_INVSRCCOLOR, D3DBLENDOP_ADD},       // Screen
+    {2, D3DBLEND_SRCALPHA, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT},  // Subtract
+    {2, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MIN},               // Min
+    {2, D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MAX},               // Max
+    {2, D3DBLEND_ONE, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},       // Premultiplied
+};
+static_assert(std::size(kStates) == static_cast<size_t>(TBlendKind::Premultiplied) + 1);
 
 }  // namespace
 
@@ -40,7 +32,9 @@ void TGameDevice::SetBlend(TBlendKind NewKind) {
     IDirect3DDevice9* d = Direct3DDevice();
     if (d == nullptr) return;
     // Set every time: the software device keeps its drawing set-up while a state keeps its value.
-    const TBlendStates s = StatesOf(NewKind);
+    const auto index = static_cast<size_t>(NewKind);
+    if (index >= std::size(kStates)) return;
+    const TBlendStates& s = kStates[index];
     d->SetRenderState(D3DRS_SRCBLEND, s.Source);
     d->SetRenderState(D3DRS_DESTBLEND, s.Dest);
     d->SetRenderState(D3DRS_BLENDOP, s.Op);

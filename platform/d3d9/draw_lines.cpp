@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/d3d9/attribute_plane.h"
 #include "platform/d3d9/span_general.h"
+#include "platform/d3d9/vertex_fetch.h"
 
 namespace soft3d {
 
@@ -14,12 +14,6 @@ namespace {
 
 // Half the diagonal of a pixel's diamond, in 1/256 pixel.
 constexpr int64_t kHalf = kSubPixels / 2;
-
-struct TLineVertex {
-    double X, Y;
-    uint32_t Color;
-    double S, T;  // texel coordinates, texel i centred on i
-};
 
 // True when some point of the segment a-b lies in the open diamond around c: the distance
 // |dx| + |dy| along the segment is convex and piecewise linear, so its least value lies at an end
@@ -58,23 +52,12 @@ class TLineDrawer {
         if (sampled_) texels_ = p.Texture->Level0();
     }
 
-    TLineVertex Fetch(const uint8_t* data, size_t index) const {
-        const uint8_t* v = data + index * p_.Stride;
-        float xy[2];
-        std::memcpy(xy, v, sizeof xy);
-        TLineVertex out{xy[0], xy[1], 0xFFFFFFFFu, -0.5, -0.5};
-        if (p_.DiffuseOffset >= 0) std::memcpy(&out.Color, v + p_.DiffuseOffset, 4);
-        if (sampled_ && p_.TexOffset >= 0) {
-            float uv[2];
-            std::memcpy(uv, v + p_.TexOffset, sizeof uv);
-            out.S = static_cast<double>(uv[0]) * texels_.Width - 0.5;
-            out.T = static_cast<double>(uv[1]) * texels_.Height - 0.5;
-        }
-        return out;
+    TVertex Fetch(const uint8_t* data, size_t index) const {
+        return FetchVertex(p_, sampled_, texels_, data, index);
     }
 
     // The segment a-b; with lastPixel the pixel of b as well, unless the segment lit it.
-    void Segment(const TLineVertex& a, const TLineVertex& b, bool lastPixel) {
+    void Segment(const TVertex& a, const TVertex& b, bool lastPixel) {
         if (!Usable(a) || !Usable(b)) return;
         const TSnapped sa{SnapCoordinate(a.X), SnapCoordinate(a.Y)};
         const TSnapped sb{SnapCoordinate(b.X), SnapCoordinate(b.Y)};
@@ -111,13 +94,13 @@ class TLineDrawer {
     }
 
   private:
-    static bool Usable(const TLineVertex& v) {
+    static bool Usable(const TVertex& v) {
         return std::fabs(v.X) <= kExactRange && std::fabs(v.Y) <= kExactRange;
     }
 
     // Pixel (x, y) of the segment a-b, its attributes at the pixel centre's place along the major
     // axis (held to the segment).
-    void Plot(const TLineVertex& a, const TLineVertex& b, bool xMajor, int64_t x, int64_t y) {
+    void Plot(const TVertex& a, const TVertex& b, bool xMajor, int64_t x, int64_t y) {
         if (x < 0 || x >= target_.Width || y < band_.Begin || y >= band_.End) return;
         const double span = xMajor ? b.X - a.X : b.Y - a.Y;
         const double from = (xMajor ? static_cast<double>(x) - a.X : static_cast<double>(y) - a.Y);
@@ -176,9 +159,9 @@ void DrawLines(const TPipeline& p, TSurface& target, TRowBand band, TSoftwareDra
                            drawer.Fetch(vertices, size_t{i} * 2 + 1), p.LastPixel);
         return;
     }
-    TLineVertex prev = drawer.Fetch(vertices, 0);
+    TVertex prev = drawer.Fetch(vertices, 0);
     for (uint32_t i = 1; i <= count; ++i) {
-        const TLineVertex next = drawer.Fetch(vertices, i);
+        const TVertex next = drawer.Fetch(vertices, i);
         drawer.Segment(prev, next, p.LastPixel && i == count);
         prev = next;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/d3d9/draw_lines.h"
 #include "platform/d3d9/far_triangle.h"
@@ -17,18 +16,11 @@
 #include "platform/d3d9/span_general.h"
 #include "platform/d3d9/span_projective.h"
 #include "platform/d3d9/texel_copy_paths.h"
+#include "platform/d3d9/vertex_fetch.h"
 
 namespace soft3d {
 
 namespace {
-
-// One vertex as read from the caller's buffer.
-struct TVertex {
-    double X, Y;     // position in pixels
-    double Rhw;      // reciprocal of the homogeneous w
-    uint32_t Color;  // diffuse ARGB
-    double S, T;     // texel coordinates: u x width - 0.5, v x height - 0.5
-};
 
 bool InExactRange(const TVertex& v) {
     return std::fabs(v.X) <= kExactRange && std::fabs(v.Y) <= kExactRange;
@@ -105,18 +97,7 @@ class TDrawer {
 
   private:
     TVertex Fetch(const uint8_t* data, size_t index) const {
-        const uint8_t* v = data + index * p_.Stride;
-        float xyzw[4];
-        std::memcpy(xyzw, v, sizeof xyzw);
-        TVertex out{xyzw[0], xyzw[1], xyzw[3], 0xFFFFFFFFu, -0.5, -0.5};
-        if (p_.DiffuseOffset >= 0) std::memcpy(&out.Color, v + p_.DiffuseOffset, 4);
-        if (sampled_ && p_.TexOffset >= 0) {
-            float uv[2];
-            std::memcpy(uv, v + p_.TexOffset, sizeof uv);
-            out.S = static_cast<double>(uv[0]) * texels_.Width - 0.5;
-            out.T = static_cast<double>(uv[1]) * texels_.Height - 0.5;
-        }
-        return out;
+        return FetchVertex(p_, sampled_, texels_, data, index);
     }
 
     // clockwise: the vertices run clockwise on the screen.

@@ -24,33 +24,6 @@ uint32_t DestinationAt(uint32_t x, uint32_t y) {
     return 0xFF000000u | y << 16 | x << 8 | ((x + y) & 255);
 }
 
-// The factor of one channel: s and d the channel's source and destination, a the source alpha;
-// the target has no alpha, so it reads as 255.
-uint32_t Factor(DWORD code, uint32_t s, uint32_t d, uint32_t a) {
-    switch (code) {
-        case D3DBLEND_ZERO:
-            return 0;
-        case D3DBLEND_ONE:
-            return 255;
-        case D3DBLEND_SRCCOLOR:
-            return s;
-        case D3DBLEND_INVSRCCOLOR:
-            return 255 - s;
-        case D3DBLEND_SRCALPHA:
-            return a;
-        case D3DBLEND_INVSRCALPHA:
-            return 255 - a;
-        case D3DBLEND_DESTALPHA:
-            return 255;
-        case D3DBLEND_INVDESTALPHA:
-            return 0;
-        case D3DBLEND_DESTCOLOR:
-            return d;
-        default:
-            return 255 - d;  // D3DBLEND_INVDESTCOLOR
-    }
-}
-
 // round(v x f / 255) in exact integers: 255 is odd, so no product lies halfway.
 int32_t Product(uint32_t v, uint32_t f) {
     return static_cast<int32_t>((2 * v * f + 255) / 510);
@@ -61,8 +34,8 @@ uint32_t ExpectedBlend(uint32_t src, uint32_t dst, DWORD srcBlend, DWORD destBle
     uint32_t out = 0xFF000000u;
     for (int shift : {16, 8, 0}) {
         const uint32_t s = (src >> shift) & 255, d = (dst >> shift) & 255;
-        const int32_t ps = Product(s, Factor(srcBlend, s, d, a));
-        const int32_t pd = Product(d, Factor(destBlend, s, d, a));
+        const int32_t ps = Product(s, BlendFactorValue(srcBlend, s, d, a));
+        const int32_t pd = Product(d, BlendFactorValue(destBlend, s, d, a));
         int32_t v = 0;
         switch (op) {
             case D3DBLENDOP_SUBTRACT:

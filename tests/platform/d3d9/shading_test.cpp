@@ -481,27 +481,6 @@ TEST(SoftwareBlendTest, EachTermIsRoundedThenTheSumSaturates) {
         {0x40806040u, 0xFF80C0FFu, D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTCOLOR},
         {0x40806040u, 0xFF80C0FFu, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA},
     };
-    // The factor per channel, on 8-bit values, as Direct3D defines them (the target has no alpha).
-    const auto factor = [](DWORD code, uint32_t s, uint32_t d, uint32_t a) -> uint32_t {
-        switch (code) {
-            case D3DBLEND_ZERO:
-                return 0;
-            case D3DBLEND_ONE:
-                return 255;
-            case D3DBLEND_SRCCOLOR:
-                return s;
-            case D3DBLEND_INVSRCCOLOR:
-                return 255 - s;
-            case D3DBLEND_SRCALPHA:
-                return a;
-            case D3DBLEND_INVSRCALPHA:
-                return 255 - a;
-            case D3DBLEND_DESTCOLOR:
-                return d;
-            default:
-                return 255 - d;  // D3DBLEND_INVDESTCOLOR
-        }
-    };
     for (bool fast : {true, false}) {
         TTestDevice d(D3DFMT_X8R8G8B8, 4, 4);
         d.SetLibraryStates();  // the stage passes the diffuse alpha on
@@ -522,9 +501,10 @@ TEST(SoftwareBlendTest, EachTermIsRoundedThenTheSumSaturates) {
             const uint32_t a = c.src >> 24;
             for (int shift : {16, 8, 0}) {
                 const uint32_t s = Ch(c.src, shift), dd = Ch(c.dst, shift);
-                expected |= std::min(255u, RoundDiv(s * factor(c.srcBlend, s, dd, a), 255) +
-                                               RoundDiv(dd * factor(c.destBlend, s, dd, a), 255))
-                            << shift;
+                expected |=
+                    std::min(255u, RoundDiv(s * BlendFactorValue(c.srcBlend, s, dd, a), 255) +
+                                       RoundDiv(dd * BlendFactorValue(c.destBlend, s, dd, a), 255))
+                    << shift;
             }
             EXPECT_EQ(d.Argb(1, 1), expected);
         }
