@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/d3d9/attribute_plane.h"
 #include "platform/d3d9/span_general.h"
@@ -15,21 +16,29 @@ namespace {
 // Half the diagonal of a pixel's diamond, in 1/256 pixel.
 constexpr int64_t kHalf = kSubPixels / 2;
 
-// True when some point of the segment a-b lies in the open diamond around c: the distance
-// |dx| + |dy| along the segment is convex and piecewise linear, so its least value lies at an end
-// or where the segment crosses the row or the column of c.
-bool EntersDiamond(TSnapped a, TSnapped b, TSnapped c) {
+// Where the segment a-b crosses the column of c (x = c.X), |y - c.Y| < 1/2: in exact integers,
+// |(a.Y - c.Y) dx + (c.X - a.X) dy| < 1/2 |dx|. False when it does not cross the column.
+bool CrossesColumnNear(TSnapped a, TSnapped b, TSnapped c) {
+    const int64_t dx = b.X - a.X, dy = b.Y - a.Y;
+    return std::abs((a.Y - c.Y) * dx + (c.X - a.X) * dy) < kHalf * std::abs(dx);
+}
+
+// True when some point of the segment a-b lies in the open diamond around c. Along the line the
+// distance |dx| + |dy| is convex and piecewise linear, least where the line crosses c's column
+// (an x-major line) or row (a y-major one): where the segment reaches that crossing, the crossing
+// decides; elsewhere the least value over the segment lies at an end or at the other crossing.
+bool EntersDiamond(TSnapped a, TSnapped b, TSnapped c, bool xMajor) {
+    const TSnapped ta{a.Y, a.X}, tb{b.Y, b.X}, tc{c.Y, c.X};  // rows as columns
+    const auto [pa, pb, pc] = xMajor ? std::tuple{a, b, c} : std::tuple{ta, tb, tc};
+    const bool reaches = std::min(pa.X, pb.X) <= pc.X && pc.X <= std::max(pa.X, pb.X);
+    if (reaches && pa.X != pb.X) return CrossesColumnNear(pa, pb, pc);
     const auto inside = [&](TSnapped p) {
         return std::abs(p.X - c.X) + std::abs(p.Y - c.Y) < kHalf;
     };
     if (inside(a) || inside(b)) return true;
-    const int64_t dx = b.X - a.X, dy = b.Y - a.Y;
-    // Where x = c.X: y - c.Y = ((a.Y - c.Y) dx + (c.X - a.X) dy) / dx.
-    if (dx != 0 && std::min(a.X, b.X) <= c.X && c.X <= std::max(a.X, b.X) &&
-        std::abs((a.Y - c.Y) * dx + (c.X - a.X) * dy) < kHalf * std::abs(dx))
-        return true;
-    return dy != 0 && std::min(a.Y, b.Y) <= c.Y && c.Y <= std::max(a.Y, b.Y) &&
-           std::abs((a.X - c.X) * dy + (c.Y - a.Y) * dx) < kHalf * std::abs(dy);
+    const auto [qa, qb, qc] = xMajor ? std::tuple{ta, tb, tc} : std::tuple{a, b, c};
+    return qa.X != qb.X && std::min(qa.X, qb.X) <= qc.X && qc.X <= std::max(qa.X, qb.X) &&
+           CrossesColumnNear(qa, qb, qc);
 }
 
 bool InDiamond(TSnapped p, TSnapped c) {
@@ -83,9 +92,14 @@ class TLineDrawer {
                         : static_cast<double>(b0) + static_cast<double>(at - a0) * db / da;
             const int64_t nearest = PixelOf(static_cast<int64_t>(std::floor(across)));
             for (int64_t minor = nearest - 1; minor <= nearest + 1; ++minor) {
+                // A diamond the segment enters lies within a pixel of it across this column
+                // (with a margin for the rounding of across): the others are passed over at once.
+                if (std::fabs(across - static_cast<double>(minor * kSubPixels)) >
+                    static_cast<double>(kSubPixels + 1))
+                    continue;
                 const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
                 const TSnapped c{x * kSubPixels, y * kSubPixels};
-                if (InDiamond(sb, c) || !EntersDiamond(sa, sb, c)) continue;
+                if (InDiamond(sb, c) || !EntersDiamond(sa, sb, c, xMajor)) continue;
                 if (x == lastX && y == lastY) litLast = true;
                 Plot(a, b, xMajor, x, y);
             }
