@@ -137,17 +137,28 @@ class TDrawer {
             const uint32_t filter =
                 Minifies(sh.S, sh.T) ? p_.Sampler.MinFilter : p_.Sampler.MagFilter;
             sh.Bilinear = filter >= D3DTEXF_LINEAR;
+            if (!sh.Bilinear) [[unlikely]]
+                PointPlanes(sh, f, a, b, c);
         }
         if (!sh.ConstantDiffuse) {
             for (int i = 0; i < 4; ++i) {
                 const int shift = 24 - 8 * i;
-                sh.Channel[i] = MakePlane(f, (a.Color >> shift) & 0xFF, (b.Color >> shift) & 0xFF,
-                                          (c.Color >> shift) & 0xFF);
+                sh.Channel[i] = MakePlaneUp(f, (a.Color >> shift) & 0xFF, (b.Color >> shift) & 0xFF,
+                                            (c.Color >> shift) & 0xFF);
             }
         }
         // Differing RHWs matter only to attributes that vary.
         sh.Perspective = !(a.Rhw == b.Rhw && b.Rhw == c.Rhw);
         if (sh.Perspective) SetupPerspective(sh, f, a, b, c);
+    }
+
+    // POINT takes the texel containing the position, the upper one on a boundary between two:
+    // the texel planes again, rounded up. Out of line, off the path of the library's LINEAR.
+    __attribute__((noinline, cold)) static void PointPlanes(TPrimitiveShading& sh,
+                                                            const TPlaneFrame& f, const TVertex& a,
+                                                            const TVertex& b, const TVertex& c) {
+        sh.S = MakePlaneUp(f, a.S, b.S, c.S);
+        sh.T = MakePlaneUp(f, a.T, b.T, c.T);
     }
 
     static void SetupPerspective(TPrimitiveShading& sh, const TPlaneFrame& f, const TVertex& a,
