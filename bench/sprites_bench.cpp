@@ -28,13 +28,13 @@
 
 namespace {
 
-const char* const kLists[] = {"W1", "W2", "W2b", "W3"};
+const char* const kLists[] = {"W1", "W2", "W2b", "W3", "P"};
 const char* const kRenderers[] = {"ours", "sdl", "pixman", "gl"};
 constexpr double kBudgetMs = 5.0;
 constexpr int32_t kMostSprites = 40000;  // the W5 search stops there
 constexpr int32_t kCountedW5Sprites = 1000;
 
-const TSpriteList& List(const std::string& name, int32_t count = 500) {
+const TSpriteList& List(const std::string& name, int32_t count) {
     static std::map<std::pair<std::string, int32_t>, TSpriteList> lists;
     auto it = lists.find({name, count});
     if (it == lists.end())
@@ -56,7 +56,7 @@ std::string RendererLabel(const std::string& r) {
 }
 
 void BM_Sprites(benchmark::State& state, const std::string& listName, const std::string& r) {
-    const TSpriteList& list = List(listName);
+    const TSpriteList& list = List(listName, DefaultSpriteCount(listName));
     const auto renderer = MakeSpriteRenderer(r, list.Texture);
     renderer->Draw(list);
     for (auto _ : state) {
@@ -231,7 +231,7 @@ extern "C" __attribute__((noinline)) void SpriteBenchFrames(TSpriteRenderer* ren
 }
 
 const TSpriteList& ListFor(const std::string& name, int32_t sprites) {
-    return name == "W5" ? List(name, sprites) : List(name);
+    return name == "W5" ? List(name, sprites) : List(name, DefaultSpriteCount(name));
 }
 
 int CountFrames(int frames, const std::string& listName, const std::string& r, int32_t sprites) {

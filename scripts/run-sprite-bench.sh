@@ -38,7 +38,7 @@ if ! command -v valgrind > /dev/null; then
     echo "valgrind not installed: no instruction counts" >&2
     exit 0
 fi
-echo "== instructions under callgrind ($frames frames each; W5 with 1000 sprites; llvmpipe"
+echo "== instructions under callgrind ($frames frames each; W5 with 1000 sprites, P with 2000; llvmpipe"
 echo "   rasterizing on the calling thread, LP_NUM_THREADS=0, and ours drawing each frame at"
 echo "   once, MAZE_BANDS=off, as callgrind counts the calling thread)"
 echo "   under valgrind's CPU:"
@@ -46,7 +46,7 @@ valgrind --tool=none "$bench" --isa 2> /dev/null | sed 's/^/   /'
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 printf '%-5s %-12s %16s %12s %10s %10s\n' list renderer "instr/frame" "covered px" "instr/px" "/ours"
-for list in W1 W2 W2b W3 W5; do
+for list in W1 W2 W2b W3 W5 P; do
     ours=0
     for renderer in ours ours/sse2 ours/scalar sdl pixman gl; do
         file="$out/$list.${renderer/\//.}.out"

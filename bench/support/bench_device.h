@@ -1,10 +1,10 @@
 #pragma once
-// The library's TD3DDevice as the program starts it (full screen 640 x 480 at 16 bits on a window
-// without a display), together with the software IDirect3DDevice9 it made, which the benchmarks
-// read the back buffer and the drawing statistics of.
+// The library's device (TGameDevice, a TD3DDevice) as the program starts it (full screen 640 x 480
+// at 16 bits on a window without a display), together with the software IDirect3DDevice9 it made,
+// which the benchmarks read the back buffer and the drawing statistics of.
 #include <memory>
 
-#include "gfx/d3d_device.h"
+#include "gfx/game_device.h"
 #include "platform/d3d9/software_hooks.h"
 #include "platform/windows/window.h"
 
@@ -18,7 +18,7 @@ class TBenchDevice {
     TBenchDevice(const TBenchDevice&) = delete;
     TBenchDevice& operator=(const TBenchDevice&) = delete;
 
-    TD3DDevice& Gfx() { return device_; }
+    TGameDevice& Gfx() { return device_; }
     IDirect3DDevice9* D3D() const { return d3d_; }
     TSoftwareBackBuffer BackBuffer() const;
     TSoftwareDrawStats Stats() const;
@@ -29,7 +29,7 @@ class TBenchDevice {
 
   private:
     TWindow window_;
-    TD3DDevice device_;
+    TGameDevice device_;
     IDirect3DDevice9* d3d_ = nullptr;  // owned by device_
     std::vector<PTextureInfo> textures_;
 };

@@ -1,4 +1,4 @@
-// Ours: DrawSprite through the library's TD3DDevice, centred, on the software Direct3D 9.
+// Ours: DrawSprite through the library's TGameDevice, centred, on the software Direct3D 9.
 #include "bench_device.h"
 #include "sprite_renderer.h"
 
@@ -13,8 +13,10 @@ class TD3DSprites final : public TSpriteRenderer {
         device_.Gfx().SetCentered(1);
     }
     void Draw(const TSpriteList& list) override {
-        TD3DDevice& d = device_.Gfx();
-        d.SetBlendMode(list.Blended ? 2 : 0);
+        TGameDevice& d = device_.Gfx();
+        d.SetBlend(list.Additive  ? TBlendKind::Additive
+                   : list.Blended ? TBlendKind::Alpha
+                                  : TBlendKind::Opaque);
         d.Clear(kSpriteBackground);
         d.BeginScene();
         for (const TSpriteDraw& s : list.Sprites)

@@ -97,7 +97,8 @@ class TGlSprites final : public TSpriteRenderer {
         for (size_t i = 0; i < list.Sprites.size(); ++i) {
             texCoords_.insert(texCoords_.end(), std::begin(kCorners), std::end(kCorners));
             const TSpriteDraw& s = list.Sprites[i];
-            const uint32_t a = list.Blended ? static_cast<uint32_t>(s.Alpha) : 255u;
+            const uint32_t a =
+                list.Blended || list.Additive ? static_cast<uint32_t>(s.Alpha) : 255u;
             const auto b = static_cast<uint32_t>(s.Bright);
             colors_.insert(colors_.end(), 4, b | b << 8 | b << 16 | a << 24);  // bytes R, G, B, A
             // The fan's two triangles, as ours draws them.
@@ -106,7 +107,8 @@ class TGlSprites final : public TSpriteRenderer {
         }
         glVertexPointer(2, GL_FLOAT, 0, positions_.data());
         glTexCoordPointer(2, GL_FLOAT, 0, texCoords_.data());
-        if (list.Blended)
+        glBlendFunc(GL_SRC_ALPHA, list.Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        if (list.Blended || list.Additive)
             glEnable(GL_BLEND);
         else
             glDisable(GL_BLEND);
@@ -117,7 +119,7 @@ class TGlSprites final : public TSpriteRenderer {
             for (const TSpriteDraw& s : list.Sprites) {
                 glColor4ub(static_cast<GLubyte>(s.Bright), static_cast<GLubyte>(s.Bright),
                            static_cast<GLubyte>(s.Bright),
-                           static_cast<GLubyte>(list.Blended ? s.Alpha : 255));
+                           static_cast<GLubyte>(list.Blended || list.Additive ? s.Alpha : 255));
                 glDrawArrays(GL_TRIANGLE_FAN, first, 4);
                 first += 4;
             }

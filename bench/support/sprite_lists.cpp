@@ -31,7 +31,7 @@ TSpriteTexture MakeTexture(int32_t size) {
 
 struct TRanges {
     int32_t Size;
-    bool Blended, Rotated;
+    bool Blended, Rotated, Additive;
     int32_t ScaleLo, ScaleHi, BrightLo, AlphaLo;
 };
 
@@ -40,21 +40,24 @@ struct TRanges {
 TSpriteList MakeSpriteList(const std::string& name, int32_t count) {
     TRanges r{};
     if (name == "W1")
-        r = {64, false, true, 100, 100, 255, 255};
+        r = {64, false, true, false, 100, 100, 255, 255};
     else if (name == "W2")
-        r = {64, false, false, 150, 150, 255, 255};
+        r = {64, false, false, false, 150, 150, 255, 255};
     else if (name == "W2b")
-        r = {64, false, false, 50, 50, 255, 255};
+        r = {64, false, false, false, 50, 50, 255, 255};
     else if (name == "W3")
-        r = {64, true, true, 75, 200, 128, 128};
+        r = {64, true, true, false, 75, 200, 128, 128};
     else if (name == "W5")
-        r = {32, true, true, 100, 100, 255, 128};
+        r = {32, true, true, false, 100, 100, 255, 128};
+    else if (name == "P")
+        r = {16, false, false, true, 100, 100, 255, 128};
     else
         throw std::invalid_argument("no sprite workload named " + name +
-                                    " (W1, W2, W2b, W3 or W5)");
+                                    " (W1, W2, W2b, W3, W5 or P)");
     TSpriteList list;
     list.Name = name;
     list.Blended = r.Blended;
+    list.Additive = r.Additive;
     list.Texture = MakeTexture(r.Size);
     std::mt19937 random(20240611u + static_cast<uint32_t>(name.size() * 31 + name.back()));
     const auto pick = [&](int32_t lo, int32_t hi) {
@@ -75,6 +78,10 @@ TSpriteList MakeSpriteList(const std::string& name, int32_t count) {
         list.Sprites.push_back(s);
     }
     return list;
+}
+
+int32_t DefaultSpriteCount(const std::string& name) {
+    return name == "P" ? 2000 : 500;
 }
 
 TSpriteList FirstSprites(const TSpriteList& list, size_t count) {

@@ -25,16 +25,20 @@ struct TSpriteDraw {
 
 struct TSpriteList {
     std::string Name;
-    bool Blended = false;  // alpha blending on; off, the sprites are drawn opaque
+    bool Blended = false;   // alpha blending on; off, the sprites are drawn opaque
+    bool Additive = false;  // additive light instead: colour x alpha + destination
     TSpriteTexture Texture;
     std::vector<TSpriteDraw> Sprites;
 };
 
 // The workloads by name: W1 (500 sprites 64 x 64, random whole-degree angle, opaque), W2 (500 at
 // 150 %, upright, opaque), W2b (the same at 50 %), W3 (500, random angle, scale 75-200 %, Bright
-// and Alpha 128-255, blended), W5 (count sprites 32 x 32, random angle, Alpha 128-255, blended).
-// Throws on another name.
+// and Alpha 128-255, blended), W5 (count sprites 32 x 32, random angle, Alpha 128-255, blended),
+// P (count particles 16 x 16, upright, Alpha 128-255, additive). Throws on another name.
 TSpriteList MakeSpriteList(const std::string& name, int32_t count = 500);
+
+// The sprites of a workload when not asked otherwise: 2,000 for the particles P, 500 for the rest.
+int32_t DefaultSpriteCount(const std::string& name);
 
 // The first count sprites of list.
 TSpriteList FirstSprites(const TSpriteList& list, size_t count);

@@ -49,20 +49,21 @@ class TPixmanSprites final : public TSpriteRenderer {
                                         static_cast<uint16_t>((bg & 0xFF) * 257), 0xFFFF};
         const pixman_box32_t screen{0, 0, kScreenW, kScreenH};
         pixman_image_fill_boxes(PIXMAN_OP_SRC, target_, &background, 1, &screen);
-        for (const TSpriteDraw& s : list.Sprites) Composite(s, list.Blended);
+        for (const TSpriteDraw& s : list.Sprites) Composite(s, list.Blended, list.Additive);
     }
     TImage565 Image() const override {
         return {reinterpret_cast<const uint8_t*>(pixels_.data()), kScreenW * 2};
     }
     std::string Caveat(const TSpriteList& list) const override {
         for (const TSpriteDraw& s : list.Sprites)
-            if (list.Blended && s.Bright != 255)
+            if ((list.Blended || list.Additive) && s.Bright != 255)
                 return "pixman: Bright not drawn (no single composite blends with a tint)";
         return {};
     }
 
   private:
-    void Composite(const TSpriteDraw& s, bool blended) {
+    // additive: PIXMAN_OP_ADD, the texel times the alpha mask added to the destination.
+    void Composite(const TSpriteDraw& s, bool blended, bool additive) {
         const std::array<TFloatPoint, 4>& p = s.Corners;
         // Destination = P0 + u * (P1 - P0) / w + v * (P3 - P0) / h, in pixman's space where pixel
         // centres lie on halves (Direct3D's plus 0.5); pixman wants the inverse.
@@ -89,7 +90,7 @@ class TPixmanSprites final : public TSpriteRenderer {
             y0 = std::min<double>(y0, q.Y);
             y1 = std::max<double>(y1, q.Y);
         }
-        const bool upright = s.Angle % 360 == 0 && !blended;
+        const bool upright = s.Angle % 360 == 0 && !blended && !additive;
         // Upright: the pixels whose centres lie inside; else every pixel the quad touches.
         const auto left =
             static_cast<int32_t>(std::max(0.0, upright ? std::ceil(x0) : std::floor(x0 + 0.5)));
@@ -101,9 +102,11 @@ class TPixmanSprites final : public TSpriteRenderer {
             std::min<double>(kScreenH, upright ? std::ceil(y1) : std::ceil(y1 + 0.5)));
         if (right <= left || bottom <= top) return;
         pixman_image_set_repeat(tex_, upright ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-        pixman_image_t* mask = blended && s.Alpha < 255 ? alphas_[s.Alpha & 0xFF] : nullptr;
-        pixman_image_composite32(upright ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, tex_, mask, target_,
-                                 left, top, 0, 0, left, top, right - left, bottom - top);
+        pixman_image_t* mask =
+            (blended || additive) && s.Alpha < 255 ? alphas_[s.Alpha & 0xFF] : nullptr;
+        const pixman_op_t op = additive ? PIXMAN_OP_ADD : upright ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+        pixman_image_composite32(op, tex_, mask, target_, left, top, 0, 0, left, top, right - left,
+                                 bottom - top);
     }
 
     int32_t w_, h_;

@@ -50,11 +50,14 @@ class TSdlSprites final : public TSpriteRenderer {
                                 static_cast<float>(w), static_cast<float>(h)};
             // Turned sprites leave their corners to the blend: SDL's rotated copy is transparent
             // there.
-            SDL_SetTextureBlendMode(tex_, list.Blended || s.Angle % 360 != 0 ? SDL_BLENDMODE_BLEND
-                                                                             : SDL_BLENDMODE_NONE);
+            SDL_SetTextureBlendMode(tex_, list.Additive ? SDL_BLENDMODE_ADD
+                                          : list.Blended || s.Angle % 360 != 0
+                                              ? SDL_BLENDMODE_BLEND
+                                              : SDL_BLENDMODE_NONE);
             SDL_SetTextureColorMod(tex_, static_cast<Uint8>(s.Bright), static_cast<Uint8>(s.Bright),
                                    static_cast<Uint8>(s.Bright));
-            SDL_SetTextureAlphaMod(tex_, static_cast<Uint8>(list.Blended ? s.Alpha : 255));
+            SDL_SetTextureAlphaMod(
+                tex_, static_cast<Uint8>(list.Blended || list.Additive ? s.Alpha : 255));
             SDL_RenderCopyExF(renderer_, tex_, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
         }
         SDL_RenderFlush(renderer_);

@@ -14,7 +14,7 @@ constexpr TArgb TimeColor = 0xFFFFD040;
 constexpr int32_t Margin = 6;
 constexpr const char* KeyHelp =
     "Up/Down \xC2\xB1"
-    "100 sprites \xC2\xB7 A automatic \xC2\xB7 1 2 3 blend mode \xC2\xB7 Esc quits";
+    "100 sprites \xC2\xB7 A automatic \xC2\xB7 1 2 3 4 blend mode \xC2\xB7 Esc quits";
 
 // Text with its box's top-left corner at (X, Y) on a plate reaching Margin / 2 beyond it.
 void DrawPlated(TGfxDevice& Device, TFont& Font, int32_t X, int32_t Y, const std::string& Text,
@@ -33,9 +33,7 @@ TShowOverlay::TShowOverlay(TGfxDevice& Device)
       helpFont_(LoadFont(Device, ShowFontFile, 13)),
       timeFont_(CreateBuiltinFont(Device, 2)) {}
 
-void TShowOverlay::Draw(size_t Count, double FrameMs, uint8_t BlendMode, int32_t Width,
-                        int32_t Height) {
-    device_.SetBlendMode(2);
+void TShowOverlay::Draw(size_t Count, double FrameMs, int32_t Width, int32_t Height) {
     DrawPlated(device_, *countFont_, Margin, Margin, std::to_string(Count) + " sprites",
                CountColor);
     char time[32];
@@ -44,5 +42,4 @@ void TShowOverlay::Draw(size_t Count, double FrameMs, uint8_t BlendMode, int32_t
     DrawPlated(device_, *timeFont_, Width - Margin - timeWidth, Margin, time, TimeColor);
     DrawPlated(device_, *helpFont_, Margin, Height - Margin - helpFont_->LineHeight(), KeyHelp,
                HelpColor);
-    device_.SetBlendMode(BlendMode);
 }

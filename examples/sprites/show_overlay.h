@@ -18,8 +18,9 @@ class TShowOverlay {
     // font file cannot be used.
     explicit TShowOverlay(TGfxDevice& Device);
 
-    // Draws the overlay on a Width x Height screen; BlendMode is the mode to return to.
-    void Draw(size_t Count, double FrameMs, uint8_t BlendMode, int32_t Width, int32_t Height);
+    // Draws the overlay on a Width x Height screen, in the blend mode the device is in (the show
+    // sets alpha blending for it, for the glyphs' soft edges).
+    void Draw(size_t Count, double FrameMs, int32_t Width, int32_t Height);
 
   private:
     TGfxDevice& device_;

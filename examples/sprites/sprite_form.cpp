@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gfx/d3d_device.h"
+#include "gfx/game_device.h"
 #include "platform/fonts/font_error.h"
 #include "platform/windows/virtual_keys.h"
 #include "sprite_sheet.h"
@@ -25,6 +25,13 @@ double SecondsSince(std::chrono::steady_clock::time_point Start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
 }
 
+// The blend kind of a mode of the show: SetBlendMode's 0, 1 and 2, then additive light.
+TBlendKind KindOfMode(uint8_t Mode) {
+    constexpr TBlendKind kinds[] = {TBlendKind::Opaque, TBlendKind::AlphaTest, TBlendKind::Alpha,
+                                    TBlendKind::Additive};
+    return Mode < 4 ? kinds[Mode] : TBlendKind::Alpha;
+}
+
 }  // namespace
 
 const char* BlendModeName(uint8_t Mode) {
@@ -35,6 +42,8 @@ const char* BlendModeName(uint8_t Mode) {
             return "alpha test";
         case 2:
             return "alpha blend";
+        case 3:
+            return "additive";
         default:
             return "unknown";
     }
@@ -72,7 +81,7 @@ void TSpriteForm::Fail(const std::string& What) {
 }
 
 void TSpriteForm::FormShow(TObject* /*Sender*/) {
-    device_ = std::make_unique<TD3DDevice>(Handle());
+    device_ = std::make_unique<TGameDevice>(Handle());
     if (!device_->Init(ShowWidth, ShowHeight, ShowBitDepth, false)) {
         device_.reset();
         Fail("the graphics device could not start on the window (640 x 480, 16 bits)");
@@ -90,7 +99,7 @@ void TSpriteForm::FormShow(TObject* /*Sender*/) {
         Fail(e.what());
         return;
     }
-    device_->SetBlendMode(blendMode_);
+    device_->SetBlend(KindOfMode(blendMode_));
     start_ = std::chrono::steady_clock::now();
     UpdateCaption();
 }
@@ -125,8 +134,9 @@ void TSpriteForm::FormKeyUp(TObject* /*Sender*/, uint16_t& Key, TShiftState /*Sh
         case '1':
         case '2':
         case '3':
+        case '4':
             blendMode_ = static_cast<uint8_t>(Key - '1');
-            if (device_ != nullptr) device_->SetBlendMode(blendMode_);
+            if (device_ != nullptr) device_->SetBlend(KindOfMode(blendMode_));
             UpdateCaption();
             break;
         case VK_UP:
@@ -187,7 +197,9 @@ void TSpriteForm::DrawFrame() {
                             static_cast<int32_t>(std::lround(s.Y)), sheet_, s.Frame * SpriteSize, 0,
                             SpriteSize, SpriteSize, s.Alpha, s.Bright, s.Angle, s.Scale);
     }
-    overlay_->Draw(field_.Count(), frameMs_, blendMode_, ShowWidth, ShowHeight);
+    device_->SetBlend(TBlendKind::Alpha);
+    overlay_->Draw(field_.Count(), frameMs_, ShowWidth, ShowHeight);
+    device_->SetBlend(KindOfMode(blendMode_));
     device_->EndScene();
     device_->Present();
     frameMs_ = SecondsSince(frameStart) * 1000.0;

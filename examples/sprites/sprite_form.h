@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "gfx/game_device.h"
 #include "gfx/gfx_device.h"
 #include "gfx/gfx_types.h"
 #include "platform/forms/form.h"
@@ -22,7 +23,7 @@ inline constexpr int32_t ShowBitDepth = 16;
 inline constexpr uint32_t TickInterval = 10;  // milliseconds: 100 ticks a second
 inline constexpr int32_t SpriteStep = 100;    // sprites added or removed by one key press
 
-// The names of the blend modes 0, 1 and 2.
+// The names of the blend modes 0, 1, 2 and 3 (additive).
 const char* BlendModeName(uint8_t Mode);
 
 class TSpriteForm : public TForm {
@@ -42,7 +43,7 @@ class TSpriteForm : public TForm {
     void FormShow(TObject* Sender);
     // OnDestroy: prints the counts and shuts the device down.
     void FormDestroy(TObject* Sender);
-    // OnKeyUp: Esc, 1, 2, 3, Up, Down, keypad + and -, and A.
+    // OnKeyUp: Esc, 1, 2, 3, 4, Up, Down, keypad + and -, and A.
     void FormKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
     // OnMouseDown: the left button throws a sprite from the point (not from the bars beside the
     // frame). OnMouseWheel: each notch adds or removes SpriteStep sprites and fixes the count.
@@ -62,7 +63,7 @@ class TSpriteForm : public TForm {
     void SetCount(size_t Count);
     void UpdateCaption();
 
-    std::unique_ptr<TGfxDevice> device_;
+    std::unique_ptr<TGameDevice> device_;
     PTextureInfo sheet_ = nullptr;
     std::unique_ptr<TShowOverlay> overlay_;
     double frameMs_ = 0;  // how long the last frame took to draw and present

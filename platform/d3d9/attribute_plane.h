@@ -41,6 +41,15 @@ inline int64_t ToPlaneFixed(double v) {
     return scaled > 0 ? int64_t{1} << 62 : -(int64_t{1} << 62);
 }
 
+// v x 2^32 rounded up, saturated as ToPlaneFixed: a plane made of such values lies at or above
+// the exact one at every pixel right of and below pixel (0, 0), the pixels of a target.
+inline int64_t ToPlaneFixedUp(double v) {
+    const int64_t nearest = ToPlaneFixed(v);
+    const double scaled = v * 4294967296.0;
+    return static_cast<double>(nearest) < scaled && nearest < (int64_t{1} << 62) ? nearest + 1
+                                                                                 : nearest;
+}
+
 // The positions of a triangle's three vertices in pixels, from which its planes are made.
 struct TPlaneFrame {
     double X0, Y0;
@@ -75,6 +84,14 @@ inline TAffine MakeAffine(const TPlaneFrame& f, double a0, double a1, double a2)
 inline TPlane MakePlane(const TPlaneFrame& f, double a0, double a1, double a2) {
     const TAffine a = MakeAffine(f, a0, a1, a2);
     return TPlane{ToPlaneFixed(a.C), ToPlaneFixed(a.Dx), ToPlaneFixed(a.Dy)};
+}
+
+// The plane through a0, a1, a2 rounded up (ToPlaneFixedUp): where the exact value lies on a
+// boundary (a half between channel values, the edge between two texels) the plane reaches it
+// whatever the slope, never falling a fraction short as a rounded inexact slope (1/3) would.
+inline TPlane MakePlaneUp(const TPlaneFrame& f, double a0, double a1, double a2) {
+    const TAffine a = MakeAffine(f, a0, a1, a2);
+    return TPlane{ToPlaneFixedUp(a.C), ToPlaneFixedUp(a.Dx), ToPlaneFixedUp(a.Dy)};
 }
 
 // A plane value rounded to 1/256 (texel coordinates for the sampler).

@@ -16,9 +16,23 @@ constexpr uint32_t Mul255(uint32_t a, uint32_t b) {
     return Div255(a * b);
 }
 
-// One channel of an additive blend: min(255, round(s * fs / 255) + round(d * fd / 255)).
-constexpr uint32_t BlendChannel(uint32_t s, uint32_t fs, uint32_t d, uint32_t fd) {
-    return std::min<uint32_t>(255, Mul255(s, fs) + Mul255(d, fd));
+// One channel of a blend (op a D3DBLENDOP code): each factor product rounded on its own,
+// round(s * fs / 255) and round(d * fd / 255), then added (ADD), subtracted (SUBTRACT: source
+// minus destination, REVSUBTRACT the other way) and held to 0-255; MIN and MAX take the smaller
+// or larger of s and d and ignore the factors.
+constexpr uint32_t BlendChannel(uint32_t op, uint32_t s, uint32_t fs, uint32_t d, uint32_t fd) {
+    switch (op) {
+        case 2:  // D3DBLENDOP_SUBTRACT
+            return Mul255(s, fs) - std::min(Mul255(s, fs), Mul255(d, fd));
+        case 3:  // D3DBLENDOP_REVSUBTRACT
+            return Mul255(d, fd) - std::min(Mul255(s, fs), Mul255(d, fd));
+        case 4:  // D3DBLENDOP_MIN
+            return std::min(s, d);
+        case 5:  // D3DBLENDOP_MAX
+            return std::max(s, d);
+        default:  // D3DBLENDOP_ADD
+            return std::min<uint32_t>(255, Mul255(s, fs) + Mul255(d, fd));
+    }
 }
 
 constexpr uint32_t ChannelR(uint32_t argb) {

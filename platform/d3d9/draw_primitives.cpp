@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "platform/d3d9/draw_lines.h"
 #include "platform/d3d9/far_triangle.h"
 #include "platform/d3d9/pixel_format.h"
 #include "platform/d3d9/pixel_shading.h"
@@ -16,18 +16,11 @@
 #include "platform/d3d9/span_general.h"
 #include "platform/d3d9/span_projective.h"
 #include "platform/d3d9/texel_copy_paths.h"
+#include "platform/d3d9/vertex_fetch.h"
 
 namespace soft3d {
 
 namespace {
-
-// One vertex as read from the caller's buffer.
-struct TVertex {
-    double X, Y;     // position in pixels
-    double Rhw;      // reciprocal of the homogeneous w
-    uint32_t Color;  // diffuse ARGB
-    double S, T;     // texel coordinates: u x width - 0.5, v x height - 0.5
-};
 
 bool InExactRange(const TVertex& v) {
     return std::fabs(v.X) <= kExactRange && std::fabs(v.Y) <= kExactRange;
@@ -104,18 +97,7 @@ class TDrawer {
 
   private:
     TVertex Fetch(const uint8_t* data, size_t index) const {
-        const uint8_t* v = data + index * p_.Stride;
-        float xyzw[4];
-        std::memcpy(xyzw, v, sizeof xyzw);
-        TVertex out{xyzw[0], xyzw[1], xyzw[3], 0xFFFFFFFFu, -0.5, -0.5};
-        if (p_.DiffuseOffset >= 0) std::memcpy(&out.Color, v + p_.DiffuseOffset, 4);
-        if (sampled_ && p_.TexOffset >= 0) {
-            float uv[2];
-            std::memcpy(uv, v + p_.TexOffset, sizeof uv);
-            out.S = static_cast<double>(uv[0]) * texels_.Width - 0.5;
-            out.T = static_cast<double>(uv[1]) * texels_.Height - 0.5;
-        }
-        return out;
+        return FetchVertex(p_, sampled_, texels_, data, index);
     }
 
     // clockwise: the vertices run clockwise on the screen.
@@ -155,17 +137,28 @@ class TDrawer {
             const uint32_t filter =
                 Minifies(sh.S, sh.T) ? p_.Sampler.MinFilter : p_.Sampler.MagFilter;
             sh.Bilinear = filter >= D3DTEXF_LINEAR;
+            if (!sh.Bilinear) [[unlikely]]
+                PointPlanes(sh, f, a, b, c);
         }
         if (!sh.ConstantDiffuse) {
             for (int i = 0; i < 4; ++i) {
                 const int shift = 24 - 8 * i;
-                sh.Channel[i] = MakePlane(f, (a.Color >> shift) & 0xFF, (b.Color >> shift) & 0xFF,
-                                          (c.Color >> shift) & 0xFF);
+                sh.Channel[i] = MakePlaneUp(f, (a.Color >> shift) & 0xFF, (b.Color >> shift) & 0xFF,
+                                            (c.Color >> shift) & 0xFF);
             }
         }
         // Differing RHWs matter only to attributes that vary.
         sh.Perspective = !(a.Rhw == b.Rhw && b.Rhw == c.Rhw);
         if (sh.Perspective) SetupPerspective(sh, f, a, b, c);
+    }
+
+    // POINT takes the texel containing the position, the upper one on a boundary between two:
+    // the texel planes again, rounded up. Out of line, off the path of the library's LINEAR.
+    __attribute__((noinline, cold)) static void PointPlanes(TPrimitiveShading& sh,
+                                                            const TPlaneFrame& f, const TVertex& a,
+                                                            const TVertex& b, const TVertex& c) {
+        sh.S = MakePlaneUp(f, a.S, b.S, c.S);
+        sh.T = MakePlaneUp(f, a.T, b.T, c.T);
     }
 
     static void SetupPerspective(TPrimitiveShading& sh, const TPlaneFrame& f, const TVertex& a,
@@ -350,11 +343,14 @@ void DrawTriangles(const TPipeline& p, TSurface& target, TRowBand band, bool fas
                    TSoftwareDrawStats& stats, D3DPRIMITIVETYPE type, uint32_t count,
                    const uint8_t* vertices) {
     if (count == 0 || band.Begin >= band.End) return;  // no vertex is read
-    TDrawer drawer(p, target, band, fastPaths, stats);
-    if (type == D3DPT_TRIANGLEFAN)
-        drawer.DrawFan(vertices, count);
-    else
-        drawer.DrawList(vertices, count);
+    // Fans first: the maze draws nothing else.
+    if (type == D3DPT_TRIANGLEFAN) {
+        TDrawer(p, target, band, fastPaths, stats).DrawFan(vertices, count);
+    } else if (type == D3DPT_TRIANGLELIST) {
+        TDrawer(p, target, band, fastPaths, stats).DrawList(vertices, count);
+    } else {
+        DrawLines(p, target, band, stats, type, count, vertices);
+    }
 }
 
 }  // namespace soft3d

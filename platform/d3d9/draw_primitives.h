@@ -22,7 +22,8 @@
 namespace soft3d {
 
 // Draws, in the rows of band, count triangles of a D3DPT_TRIANGLEFAN or D3DPT_TRIANGLELIST whose
-// vertices are laid out as the pipeline says. With fastPaths false every triangle takes the
+// vertices are laid out as the pipeline says (or count lines of a D3DPT_LINELIST or
+// D3DPT_LINESTRIP, handed to DrawLines). With fastPaths false every triangle takes the
 // general per-pixel path; the pixels are the same either way, and the same whether the target is
 // drawn whole or band by band (a path may be chosen per band, so the counts by path may differ).
 // The spans drawn are counted in stats.

@@ -30,7 +30,24 @@ TSoftwareBanding StartBanding() {
 }
 
 size_t VertexCount(D3DPRIMITIVETYPE type, uint32_t count) {
-    return type == D3DPT_TRIANGLEFAN ? size_t{count} + 2 : size_t{count} * 3;
+    switch (type) {
+        case D3DPT_TRIANGLEFAN:
+            return size_t{count} + 2;
+        case D3DPT_LINESTRIP:
+            return size_t{count} + 1;
+        case D3DPT_LINELIST:
+            return size_t{count} * 2;
+        default:
+            return size_t{count} * 3;
+    }
+}
+
+// The vertices whose bounds make one primitive's estimated work: a fan or a strip whole, else
+// each line or triangle of a list.
+size_t VertexGroup(D3DPRIMITIVETYPE type, size_t total) {
+    return type == D3DPT_TRIANGLEFAN || type == D3DPT_LINESTRIP ? total
+           : type == D3DPT_LINELIST                             ? 2
+                                                                : 3;
 }
 
 }  // namespace
@@ -194,7 +211,7 @@ void TDrawQueue::AddVertexWork(D3DPRIMITIVETYPE type, uint32_t count, const uint
                                uint32_t stride) {
     // The bounds of a fan's vertices, or of each triangle of a list.
     const size_t total = VertexCount(type, count);
-    const size_t group = type == D3DPT_TRIANGLEFAN ? total : 3;
+    const size_t group = VertexGroup(type, total);
     for (size_t first = 0; first < total; first += group) {
         float xy[2];
         std::memcpy(xy, vertices + first * stride, sizeof xy);

@@ -154,8 +154,11 @@ TPipeline BuildPipeline(const TDeviceStates& states, DWORD fvf, TSoftwareTexture
     p.Blend = rs[D3DRS_ALPHABLENDENABLE] != FALSE;
     p.SrcBlend = rs[D3DRS_SRCBLEND];
     p.DestBlend = rs[D3DRS_DESTBLEND];
+    const DWORD op = rs[D3DRS_BLENDOP];
+    p.BlendOp = op >= D3DBLENDOP_ADD && op <= D3DBLENDOP_MAX ? op : D3DBLENDOP_ADD;
     p.CullMode = rs[D3DRS_CULLMODE];
     p.FlatShading = rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
+    p.LastPixel = rs[D3DRS_LASTPIXEL] != FALSE;
     return p;
 }
 

@@ -53,9 +53,11 @@ struct TPipeline {
     bool Blend = false;
     uint32_t SrcBlend = D3DBLEND_ONE;
     uint32_t DestBlend = D3DBLEND_ZERO;
+    uint32_t BlendOp = D3DBLENDOP_ADD;  // an operation without a meaning is drawn as ADD
 
     uint32_t CullMode = D3DCULL_CCW;
     bool FlatShading = false;
+    bool LastPixel = true;  // a line strip or list lights the pixel of its last point
 };
 
 // True for the vertex formats that are drawn; the layout then goes to *pipeline.

@@ -122,18 +122,36 @@ inline uint32_t BlendFactor(uint32_t code, uint32_t src, uint32_t dst, bool isSo
     }
 }
 
-// min(255, round(s x fs / 255) + round(d x fd / 255)) per colour channel; the result is opaque.
+// The blend of the pipeline's factors and operation per colour channel (BlendChannel); the result
+// is opaque. The operation is chosen once per pixel, not per channel.
+template <uint32_t Op>
+inline uint32_t BlendPixelBy(uint32_t fs, uint32_t src, uint32_t fd, uint32_t dst) {
+    return MakeArgb(255, BlendChannel(Op, ChannelR(src), ChannelR(fs), ChannelR(dst), ChannelR(fd)),
+                    BlendChannel(Op, ChannelG(src), ChannelG(fs), ChannelG(dst), ChannelG(fd)),
+                    BlendChannel(Op, ChannelB(src), ChannelB(fs), ChannelB(dst), ChannelB(fd)));
+}
 inline uint32_t BlendPixel(const TPipeline& p, uint32_t src, uint32_t dst) {
     const uint32_t fs = BlendFactor(p.SrcBlend, src, dst, true);
     const uint32_t fd = BlendFactor(p.DestBlend, src, dst, false);
-    return MakeArgb(255, BlendChannel(ChannelR(src), ChannelR(fs), ChannelR(dst), ChannelR(fd)),
-                    BlendChannel(ChannelG(src), ChannelG(fs), ChannelG(dst), ChannelG(fd)),
-                    BlendChannel(ChannelB(src), ChannelB(fs), ChannelB(dst), ChannelB(fd)));
+    switch (p.BlendOp) {
+        case D3DBLENDOP_SUBTRACT:
+            return BlendPixelBy<D3DBLENDOP_SUBTRACT>(fs, src, fd, dst);
+        case D3DBLENDOP_REVSUBTRACT:
+            return BlendPixelBy<D3DBLENDOP_REVSUBTRACT>(fs, src, fd, dst);
+        case D3DBLENDOP_MIN:
+            return BlendPixelBy<D3DBLENDOP_MIN>(fs, src, fd, dst);
+        case D3DBLENDOP_MAX:
+            return BlendPixelBy<D3DBLENDOP_MAX>(fs, src, fd, dst);
+        default:
+            return BlendPixelBy<D3DBLENDOP_ADD>(fs, src, fd, dst);
+    }
 }
 
-// True when the blend result does not depend on the destination: no factor reads it and the
-// destination factor is zero in every colour channel.
+// True when the blend result does not depend on the destination: the operation reads it only
+// through its factor (not MIN or MAX), no factor reads it and the destination factor is zero in
+// every colour channel.
 inline bool BlendIgnoresDestination(const TPipeline& p, uint32_t src) {
+    if (p.BlendOp == D3DBLENDOP_MIN || p.BlendOp == D3DBLENDOP_MAX) return false;
     const auto readsDest = [](uint32_t code) {
         return code == D3DBLEND_DESTCOLOR || code == D3DBLEND_INVDESTCOLOR;
     };

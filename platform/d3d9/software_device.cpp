@@ -130,7 +130,10 @@ HRESULT TSoftwareDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Pr
                                          const void* pVertexStreamZeroData,
                                          UINT VertexStreamZeroStride) {
     if (pVertexStreamZeroData == nullptr) return D3DERR_INVALIDCALL;
-    if (PrimitiveType != D3DPT_TRIANGLEFAN && PrimitiveType != D3DPT_TRIANGLELIST)
+    // Fans, the maze's every draw, are told apart first with one comparison.
+    if (__builtin_expect(PrimitiveType != D3DPT_TRIANGLEFAN, 0) &&
+        PrimitiveType != D3DPT_TRIANGLELIST && PrimitiveType != D3DPT_LINELIST &&
+        PrimitiveType != D3DPT_LINESTRIP)
         return D3DERR_INVALIDCALL;
     if (PrimitiveCount > kMaxPrimitiveCount) return D3DERR_INVALIDCALL;
     if (pipelineDirty_) RebuildPipeline();

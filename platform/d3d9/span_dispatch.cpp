@@ -109,6 +109,34 @@ void SetAxis(TSpanAxis& axis, const TPlane& plane, int32_t size, bool wrap, bool
     SetLaneSteps(axis.Track);
 }
 
+// A blend factor of the colour channels as masks (BlendFactor): a target without alpha reads its
+// alpha as 255, so DESTALPHA is ONE and INVDESTALPHA is ZERO.
+TSpanJob::TFactorMasks FactorMasks(uint32_t code, bool isSource) {
+    constexpr uint32_t kAll = ~0u;
+    switch (code) {
+        case D3DBLEND_ZERO:
+        case D3DBLEND_INVDESTALPHA:
+            return {};
+        case D3DBLEND_ONE:
+        case D3DBLEND_DESTALPHA:
+            return {0, 0, 0, kAll};
+        case D3DBLEND_SRCCOLOR:
+            return {kAll, 0, 0, 0};
+        case D3DBLEND_INVSRCCOLOR:
+            return {kAll, 0, 0, kAll};
+        case D3DBLEND_SRCALPHA:
+            return {0, kAll, 0, 0};
+        case D3DBLEND_INVSRCALPHA:
+            return {0, kAll, 0, kAll};
+        case D3DBLEND_DESTCOLOR:
+            return {0, 0, kAll, 0};
+        case D3DBLEND_INVDESTCOLOR:
+            return {0, 0, kAll, kAll};
+        default:
+            return isSource ? TSpanJob::TFactorMasks{0, 0, 0, kAll} : TSpanJob::TFactorMasks{};
+    }
+}
+
 }  // namespace
 
 void SetLaneSteps(TSpanTrack& track) {
@@ -174,12 +202,13 @@ bool MakeSpanJob(const TPrimitiveShading& sh, D3DFORMAT format, TSpanJob* job, i
     const TTake color = TakeOf(p.Color), alpha = TakeOf(p.Alpha);
     if (color == TTake::Other || alpha == TTake::Other) return false;
 
-    bool blend = false;
+    int blend = kSpanBlendNone;
     if (p.Blend) {
-        if (p.SrcBlend == D3DBLEND_SRCALPHA && p.DestBlend == D3DBLEND_INVSRCALPHA)
-            blend = true;
-        else if (p.SrcBlend != D3DBLEND_ONE || p.DestBlend != D3DBLEND_ZERO)
-            return false;
+        const bool adds = p.BlendOp == D3DBLENDOP_ADD;
+        if (adds && p.SrcBlend == D3DBLEND_SRCALPHA && p.DestBlend == D3DBLEND_INVSRCALPHA)
+            blend = kSpanBlendAlpha;
+        else if (!adds || p.SrcBlend != D3DBLEND_ONE || p.DestBlend != D3DBLEND_ZERO)
+            blend = kSpanBlendGeneral;
     }
     const int formatIndex = format == D3DFMT_R5G6B5     ? 0
                             : format == D3DFMT_X1R5G5B5 ? 1
@@ -219,6 +248,11 @@ bool MakeSpanJob(const TPrimitiveShading& sh, D3DFORMAT format, TSpanJob* job, i
         }
     }
 
+    if (blend == kSpanBlendGeneral) {
+        j.SrcFactor = FactorMasks(p.SrcBlend, true);
+        j.DestFactor = FactorMasks(p.DestBlend, false);
+        j.BlendOp = p.BlendOp;
+    }
     if (p.AlphaTest) {
         // Each comparison's outcome, read off the function itself.
         j.PassLess = AlphaTestPasses(p.AlphaFunc, 0, 1) ? ~0u : 0;

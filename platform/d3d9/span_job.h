@@ -61,6 +61,15 @@ struct TSpanJob {
     // when the comparison with Ref255 comes out in a set mask (all ones) or not at all (0).
     uint32_t PassLess = ~0u, PassEqual = ~0u, PassGreater = ~0u;
     int32_t Ref255 = 0;
+
+    // The general blend: each factor as (source colour & Color) | (source alpha & Alpha) |
+    // (destination colour & Dest), then ^ Invert, masks of all ones or none; BlendOp a D3DBLENDOP
+    // code.
+    struct TFactorMasks {
+        uint32_t Color = 0, Alpha = 0, Dest = 0, Invert = 0;
+    };
+    TFactorMasks SrcFactor, DestFactor;
+    uint32_t BlendOp = D3DBLENDOP_ADD;
 };
 
 // The texel rows of one destination row of an unrotated scaled rectangle: every pixel of the row
@@ -89,10 +98,14 @@ using TRowFn = void (*)(const TSpanJob& job, const TRowTaps& taps, uint8_t* out,
 // The routines of one instruction set, indexed by SpanRoutineIndex.
 inline constexpr int kFormatKinds = 3;  // R5G6B5, X1R5G5B5, X8R8G8B8
 inline constexpr int kTintKinds = 3;    // none (diffuse white), constant, interpolated
-inline constexpr int kRoutineCount = kFormatKinds * 2 * kTintKinds * 2;
+// The blend: none (SRCBLEND ONE, DESTBLEND ZERO, ADD), alpha blending (SRCALPHA, INVSRCALPHA,
+// ADD), any other factors and operation.
+inline constexpr int kBlendKinds = 3;
+inline constexpr int kSpanBlendNone = 0, kSpanBlendAlpha = 1, kSpanBlendGeneral = 2;
+inline constexpr int kRoutineCount = kFormatKinds * 2 * kTintKinds * kBlendKinds;
 
-constexpr int SpanRoutineIndex(int format, bool linear, int tint, bool blend) {
-    return ((format * 2 + (linear ? 1 : 0)) * kTintKinds + tint) * 2 + (blend ? 1 : 0);
+constexpr int SpanRoutineIndex(int format, bool linear, int tint, int blend) {
+    return ((format * 2 + (linear ? 1 : 0)) * kTintKinds + tint) * kBlendKinds + blend;
 }
 
 struct TSpanRoutines {

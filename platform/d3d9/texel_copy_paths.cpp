@@ -89,11 +89,13 @@ void BlendTexelRect(const TPipeline& p, const TTexelView& tex, TSurface& target,
     const size_t count = static_cast<size_t>(r.X1 - r.X0);
     stats.TexelBlendPixels += count * static_cast<size_t>(r.Y1 - r.Y0);
     const uint32_t alphaOr = tex.OpaqueAlpha ? 0xFF000000u : 0;
+    // Both shortcuts hold for the sum of the factor products only.
+    const bool adds = p.BlendOp == D3DBLENDOP_ADD;
     const bool opaqueGivesTexel =
-        (p.SrcBlend == D3DBLEND_ONE || p.SrcBlend == D3DBLEND_SRCALPHA) &&
+        adds && (p.SrcBlend == D3DBLEND_ONE || p.SrcBlend == D3DBLEND_SRCALPHA) &&
         (p.DestBlend == D3DBLEND_ZERO || p.DestBlend == D3DBLEND_INVSRCALPHA);
     const bool clearKeepsDest =
-        (p.SrcBlend == D3DBLEND_ZERO || p.SrcBlend == D3DBLEND_SRCALPHA) &&
+        adds && (p.SrcBlend == D3DBLEND_ZERO || p.SrcBlend == D3DBLEND_SRCALPHA) &&
         (p.DestBlend == D3DBLEND_ONE || p.DestBlend == D3DBLEND_INVSRCALPHA);
     const D3DFORMAT format = target.Format;
     // Rows of opaque texels that the blend leaves as they are become copies.

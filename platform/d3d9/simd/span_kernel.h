@@ -36,6 +36,8 @@ struct TLanes {
 
 enum : int { kFormat565 = 0, kFormat555 = 1, kFormat8888 = 2 };
 enum : int { kTintNone = 0, kTintConstant = 1, kTintInterpolated = 2 };
+constexpr int kBlendNone = kSpanBlendNone, kBlendAlpha = kSpanBlendAlpha,
+              kBlendGeneral = kSpanBlendGeneral;
 
 constexpr uint32_t kLowMask = 0xFFFFFFu;
 constexpr uint32_t kFieldMask = 0x00FF00FFu;
@@ -392,10 +394,75 @@ SPAN_INLINE void WithAlphaTest(const TSpanJob& job, Body&& body) {
         body(std::false_type{});
 }
 
+// Per 16-bit field, each value at most 255: all ones in the low 8 bits of a field where a >= b,
+// with a - b (mod 256) in those bits of diff. (a | 256) - b lies in [1, 511], so no field borrows
+// from the next.
+template <class U>
+SPAN_INLINE U AtLeastFields(U a, U b, U* diff) {
+    *diff = (a | 0x01000100u) - b;
+    const U carry = *diff & 0x01000100u;
+    return carry - (carry >> 8);
+}
+
+// One blend operation per 16-bit field on the rounded factor products ps, pd and the colours s, d
+// (each field at most 255): ADD saturates at 255, SUBTRACT and REVSUBTRACT at 0.
+template <class U>
+SPAN_INLINE U BlendOpFields(uint32_t op, U ps, U pd, U s, U d) {
+    U diff;
+    switch (op) {
+        case D3DBLENDOP_SUBTRACT: {
+            const U keep = AtLeastFields(ps, pd, &diff);
+            return diff & keep;
+        }
+        case D3DBLENDOP_REVSUBTRACT: {
+            const U keep = AtLeastFields(pd, ps, &diff);
+            return diff & keep;
+        }
+        case D3DBLENDOP_MIN: {
+            const U sWins = AtLeastFields(d, s, &diff);
+            return (s & sWins) | (d & (sWins ^ kFieldMask));
+        }
+        case D3DBLENDOP_MAX: {
+            const U sWins = AtLeastFields(s, d, &diff);
+            return (s & sWins) | (d & (sWins ^ kFieldMask));
+        }
+        default: {  // D3DBLENDOP_ADD
+            const U sum = ps + pd;
+            const U over = sum & 0x01000100u;
+            return (sum | (over - (over >> 8))) & kFieldMask;
+        }
+    }
+}
+
+// A blend factor's fields from the colour fields c, the source alpha in both fields sa and the
+// destination fields d; keep masks the fields of the channels in use.
+template <class U>
+SPAN_INLINE U FactorFields(const TSpanJob::TFactorMasks& f, U c, U sa, U d, uint32_t keep) {
+    return ((c & f.Color) | (sa & f.Alpha) | (d & f.Dest)) ^ (f.Invert & keep);
+}
+
+// The blend of any factors and operation (BlendPixel) on colour c and the target pixels dst, R and
+// B in the 16-bit fields of one word and G in another; the result is opaque.
+template <int Format, class U>
+SPAN_INLINE U BlendGeneral(const TSpanJob& job, U color, U dst) {
+    const U d = UnpackLanes<Format>(dst);
+    const U sa = BothFields(color >> 24);
+    const U cRb = color & kFieldMask, dRb = d & kFieldMask;
+    const U cG = (color >> 8) & 255u, dG = (d >> 8) & 255u;
+    const U sRb =
+        Div255Fields(MulFields(cRb, FactorFields(job.SrcFactor, cRb, sa, dRb, kFieldMask)));
+    const U pRb =
+        Div255Fields(MulFields(dRb, FactorFields(job.DestFactor, cRb, sa, dRb, kFieldMask)));
+    const U sG = Div255Fields(MulFields(cG, FactorFields(job.SrcFactor, cG, sa & 255u, dG, 255u)));
+    const U pG = Div255Fields(MulFields(dG, FactorFields(job.DestFactor, cG, sa & 255u, dG, 255u)));
+    return BlendOpFields(job.BlendOp, sRb, pRb, cRb, dRb) |
+           (BlendOpFields(job.BlendOp, sG, pG, cG, dG) & 255u) << 8;
+}
+
 // Texture stage 0, the alpha test and the blend for N pixels of the texel lanes and diffuse
 // lanes; dst holds the target pixels as stored (read only when Tested or Blend), the result is
 // what to store.
-template <int N, int Format, int Tint, bool Blend, bool Tested>
+template <int N, int Format, int Tint, int Blend, bool Tested>
 SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLanes<N>::U texel,
                                              typename TLanes<N>::U diffuse,
                                              typename TLanes<N>::U dst) {
@@ -413,7 +480,9 @@ SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLane
         alpha255 = ag >> 16;
         color = Div255Fields(ag) << 8 | Div255Fields(rb);
     }
-    if constexpr (Blend) {  // SRCALPHA, INVSRCALPHA
+    if constexpr (Blend == kBlendGeneral) {
+        color = BlendGeneral<Format>(job, color, dst);
+    } else if constexpr (Blend == kBlendAlpha) {  // SRCALPHA, INVSRCALPHA
         const U d = UnpackLanes<Format>(dst);
         const U sa = BothFields(color >> 24), da = 0x00FF00FFu - sa;
         const U rb = Div255Fields(MulFieldsBy(color & kFieldMask, sa)) +
@@ -434,7 +503,7 @@ SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLane
     }
 }
 
-template <int N, int Format, bool Linear, int Tint, bool Blend>
+template <int N, int Format, bool Linear, int Tint, int Blend>
 void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int32_t x1) {
     using U = typename TLanes<N>::U;
     TTrackLanes<N> s, t;
@@ -462,7 +531,7 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
                 diffuse = DiffuseLanes<N>(job, ch);
                 for (auto& c : ch) c.Step();
             }
-            ShadeGroup<N, Format, Blend || kTested>(out, count, end, [&](U dst) {
+            ShadeGroup<N, Format, Blend != kBlendNone || kTested>(out, count, end, [&](U dst) {
                 return ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, diffuse, dst);
             });
             s.StepWrapped(job.U.PeriodHi);
@@ -474,7 +543,7 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
 // The rows of an unrotated scaled rectangle: the two texel rows are filtered vertically once per
 // row (the filter's sum is exact, so the order of its two steps does not change it), then each
 // pixel filters two of those horizontally.
-template <int N, int Format, bool Linear, int Tint, bool Blend>
+template <int N, int Format, bool Linear, int Tint, int Blend>
 void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t count) {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
@@ -527,7 +596,7 @@ void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t c
                 texel = Gather<N>(taps.Row0, i0) | job.TexelOr;
             }
             U dst{};
-            if constexpr (Blend || kTested) dst = LoadTarget<N, Format>(out, n);
+            if constexpr (Blend != kBlendNone || kTested) dst = LoadTarget<N, Format>(out, n);
             StoreTarget<N, Format>(
                 out, n,
                 ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, constantDiffuse, dst));
@@ -537,16 +606,16 @@ void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t c
 
 template <int N, int Index>
 constexpr void FillRoutine(TSpanRoutines& r) {
-    constexpr int kBlend = Index % 2;
-    constexpr int kTint = Index / 2 % kTintKinds;
-    constexpr int kLinear = Index / (2 * kTintKinds) % 2;
-    constexpr int kFormat = Index / (4 * kTintKinds);
+    constexpr int kBlend = Index % kBlendKinds;
+    constexpr int kTint = Index / kBlendKinds % kTintKinds;
+    constexpr int kLinear = Index / (kBlendKinds * kTintKinds) % 2;
+    constexpr int kFormat = Index / (2 * kBlendKinds * kTintKinds);
     static_assert(SpanRoutineIndex(kFormat, kLinear, kTint, kBlend) == Index);
-    r.Span[Index] = &ShadeSpan<N, kFormat, kLinear != 0, kTint, kBlend != 0>;
+    r.Span[Index] = &ShadeSpan<N, kFormat, kLinear != 0, kTint, kBlend>;
     if constexpr (kTint == kTintInterpolated)
         r.Row[Index] = nullptr;
     else
-        r.Row[Index] = &ShadeRow<N, kFormat, kLinear != 0, kTint, kBlend != 0>;
+        r.Row[Index] = &ShadeRow<N, kFormat, kLinear != 0, kTint, kBlend>;
 }
 
 template <int N, int... Index>

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "d3d_test_device.h"
 #include "random_scene.h"
@@ -207,3 +208,41 @@ TEST(SoftwareBandingTest, OnlyAFrameAfterALargeOneIsHeld) {
 }
 
 }  // namespace
+
+// Lines held and drawn in bands light the rows of each band alone: random lists and strips, long
+// and short, across the boundary of the bands, in random states.
+TEST(SoftwareBandingTest, LinesInBandsGiveTheBytesOfDrawingAtOnce) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        TRandomScene r(seed * 7907u);
+        const UINT w = seed % 2 == 0 ? 97 : 640, h = seed % 2 == 0 ? 61 : 480;
+        TFramePair pair(r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}), w, h);
+        TTestDevice* const devices[2] = {&pair.AtOnce, &pair.Banded};
+        const TTexture tex = RandomTexture(r);
+        ComRef<IDirect3DTexture9> textures[2];
+        for (int i = 0; i < 2; ++i)
+            textures[i] = devices[i]->MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
+        const uint32_t background = r.Color();
+        for (TTestDevice* d : devices) (*d)->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1, 0);
+        for (int draw = 0; draw < 30; ++draw) {
+            const bool list = r.Chance(50);
+            const UINT count = static_cast<UINT>(r.Int(1, 6));
+            std::vector<TXyzrhwColorTex> v(list ? 2 * count : count + 1);
+            for (auto& p : v)
+                p = {r.Coord(static_cast<int>(w)), r.Coord(static_cast<int>(h)), 0, 1, r.Color(),
+                     r.Int(-512, 512) / 256.0f,    r.Int(-512, 512) / 256.0f};
+            const TStates states = RandomStates(r);
+            const bool lastPixel = r.Chance(70), textured = r.Chance(50);
+            for (int i = 0; i < 2; ++i) {
+                Apply(devices[i]->Get(), states);
+                (*devices[i])->SetRenderState(D3DRS_LASTPIXEL, lastPixel);
+                (*devices[i])->SetTexture(0, textured ? textures[i].Get() : nullptr);
+                (*devices[i])->SetFVF(kFvfColorTex);
+                ASSERT_EQ((*devices[i])
+                              ->DrawPrimitiveUP(list ? D3DPT_LINELIST : D3DPT_LINESTRIP, count,
+                                                v.data(), sizeof v[0]),
+                          D3D_OK);
+            }
+        }
+        ASSERT_EQ(pair.FirstDifference(), "") << "seed " << seed << ", " << w << " x " << h;
+    }
+}

@@ -130,3 +130,26 @@ uint32_t RoundDiv(uint64_t numerator, uint64_t denominator) {
     return static_cast<uint32_t>(
         std::lround(static_cast<double>(numerator) / static_cast<double>(denominator)));
 }
+
+uint32_t BlendFactorValue(DWORD code, uint32_t s, uint32_t d, uint32_t a) {
+    switch (code) {
+        case D3DBLEND_ZERO:
+        case D3DBLEND_INVDESTALPHA:
+            return 0;
+        case D3DBLEND_ONE:
+        case D3DBLEND_DESTALPHA:
+            return 255;
+        case D3DBLEND_SRCCOLOR:
+            return s;
+        case D3DBLEND_INVSRCCOLOR:
+            return 255 - s;
+        case D3DBLEND_SRCALPHA:
+            return a;
+        case D3DBLEND_INVSRCALPHA:
+            return 255 - a;
+        case D3DBLEND_DESTCOLOR:
+            return d;
+        default:
+            return 255 - d;  // D3DBLEND_INVDESTCOLOR
+    }
+}

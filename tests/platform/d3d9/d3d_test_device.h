@@ -76,3 +76,7 @@ bool CentreCovered(const std::vector<TSubPixelPoint>& polygon, int32_t x, int32_
 
 // round(x) for the expectations of the colour tests, computed in double precision.
 uint32_t RoundDiv(uint64_t numerator, uint64_t denominator);
+
+// A blend factor of one 8-bit channel as Direct3D defines it: s and d the channel's source and
+// destination, a the source alpha; the target has no alpha, so it reads as 255.
+uint32_t BlendFactorValue(DWORD code, uint32_t s, uint32_t d, uint32_t a);

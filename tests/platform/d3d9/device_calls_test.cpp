@@ -41,7 +41,6 @@ TEST(SoftwareDrawPrimitiveUPTest, InvalidArgumentsDrawNothing) {
     const Case cases[] = {
         {"nil vertices", kFvfColor, D3DPT_TRIANGLEFAN, nullptr, 20},
         {"stride not matching the format", kFvfColor, D3DPT_TRIANGLEFAN, quad, 24},
-        {"line list", kFvfColor, D3DPT_LINELIST, quad, 20},
         {"point list", kFvfColor, D3DPT_POINTLIST, quad, 20},
         {"triangle strip", kFvfColor, D3DPT_TRIANGLESTRIP, quad, 20},
         {"untransformed positions", D3DFVF_XYZ | D3DFVF_DIFFUSE, D3DPT_TRIANGLEFAN, quad, 16},
@@ -67,6 +66,8 @@ TEST(SoftwareDrawPrimitiveUPTest, NoTrianglesReadNoVertices) {
     const auto byte = std::make_unique<uint8_t>(0);
     EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 0, byte.get(), 20), D3D_OK);
     EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 0, byte.get(), 20), D3D_OK);
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_LINELIST, 0, byte.get(), 20), D3D_OK);
+    EXPECT_EQ(d->DrawPrimitiveUP(D3DPT_LINESTRIP, 0, byte.get(), 20), D3D_OK);
     EXPECT_EQ(d.Argb(3, 3), 0xFF000000u);
 }
 

@@ -174,6 +174,57 @@ TEST_P(SpanRoutineTest, PointTakesTheTexelContainingThePosition) {
             }
 }
 
+// Values exactly on a boundary follow the rule whatever the slope: a 4 x 4 texture magnified 3
+// times on whole-pixel corners starts every texel on time under POINT (pixel 3k takes texel k, on
+// the boundary between k - 1 and k, slope 1/3), and a colour channel of exactly 25.5 (slope
+// 17/6 per pixel) rounds up to 26. Through the quad's rows and the spans of its two triangles, on
+// both paths.
+TEST_P(SpanRoutineTest, ValuesOnABoundaryFollowTheRuleAtAnySlope) {
+    std::vector<uint32_t> texels(16);
+    for (uint32_t i = 0; i < 16; ++i) texels[i] = 0xFF000000u | (i * 16) << 16 | (i * 8);
+    for (const bool fastPaths : {true, false})
+        for (const bool asList : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "fast " << fastPaths << " list " << asList);
+            TTestDevice d(D3DFMT_X8R8G8B8, 16, 16);
+            SetSoftwareFastPaths(d.Get(), fastPaths);
+            d.SetLibraryStates();
+            d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+            d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+            d->SetFVF(kFvfColorTex);
+            const auto draw = [&](const TXyzrhwColorTex(&q)[4]) {
+                const std::vector<TXyzrhwColorTex> v =
+                    asList ? std::vector{q[0], q[1], q[2], q[0], q[2], q[3]}
+                           : std::vector<TXyzrhwColorTex>(q, q + 4);
+                ASSERT_EQ(d->DrawPrimitiveUP(asList ? D3DPT_TRIANGLELIST : D3DPT_TRIANGLEFAN, 2,
+                                             v.data(), sizeof v[0]),
+                          D3D_OK);
+            };
+            ComRef<IDirect3DTexture9> tex = d.MakeTexture(4, 4, texels);
+            d->SetTexture(0, tex.Get());
+            const uint32_t white = 0xFFFFFFFFu;
+            draw({{0, 0, 0, 1, white, 0, 0},
+                  {12, 0, 0, 1, white, 1, 0},
+                  {12, 12, 0, 1, white, 1, 1},
+                  {0, 12, 0, 1, white, 0, 1}});
+            for (int32_t y = 0; y < 12; ++y)
+                for (int32_t x = 0; x < 12; ++x)
+                    ASSERT_EQ(d.Argb(x, y), texels[static_cast<size_t>((y / 3) * 4 + x / 3)])
+                        << "pixel " << x << "," << y;
+            // Red from 0 at x = 0 to 34 at x = 12 over a white texel: 17 x / 6 at pixel x.
+            ComRef<IDirect3DTexture9> whiteTex = d.MakeTexture(1, 1, {white});
+            d->SetTexture(0, whiteTex.Get());
+            draw({{0, 12, 0, 1, 0xFF000000u, 0, 0},
+                  {12, 12, 0, 1, 0xFF220000u, 1, 0},
+                  {12, 16, 0, 1, 0xFF220000u, 1, 1},
+                  {0, 16, 0, 1, 0xFF000000u, 0, 1}});
+            for (int32_t x = 0; x < 12; ++x) {
+                const auto red = static_cast<uint32_t>((68 * x + 12) / 24);  // 17 x / 6, halves up
+                ASSERT_EQ(d.Argb(x, 13), 0xFF000000u | red << 16) << "pixel " << x << ",13";
+            }
+            EXPECT_EQ((d.Argb(9, 13) >> 16) & 255, 26u);
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Software, SpanRoutineTest,
                          ::testing::Values(TSoftwareSimd::Scalar, TSoftwareSimd::Sse2,
                                            TSoftwareSimd::Avx2),

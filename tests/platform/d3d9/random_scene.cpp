@@ -23,7 +23,13 @@ TStates RandomStates(TRandomScene& r) {
         {D3DRS_ALPHAREF, r.Pick<DWORD>({0, 0, 1, 128, 255, static_cast<DWORD>(r.Int(0, 255))})});
     s.render.push_back({D3DRS_CULLMODE, r.Chance(80) ? D3DCULL_NONE : r.Pick<DWORD>({2, 3})});
     s.render.push_back({D3DRS_SHADEMODE, r.Chance(85) ? D3DSHADE_GOURAUD : D3DSHADE_FLAT});
-    s.render.push_back({D3DRS_TEXTUREFACTOR, static_cast<DWORD>(r.Rng()())});
+    const auto factor = static_cast<DWORD>(r.Rng()());
+    s.render.push_back({D3DRS_TEXTUREFACTOR, factor});
+    // Any blend operation now and then, or a code without a meaning (drawn as ADD); taken from
+    // the factor's top bits, so the scenes draw on as they did before the operation was chosen.
+    const DWORD top = factor >> 28;
+    s.render.push_back({D3DRS_BLENDOP, libraryBlend || top < 6 ? static_cast<DWORD>(D3DBLENDOP_ADD)
+                                                               : 1 + top % 6});
 
     const bool libraryStage = r.Chance(70);
     const auto arg = [&] {
@@ -132,10 +138,18 @@ TDraw RandomDraw(TRandomScene& r, const TTexture& tex, int32_t width, int32_t he
 
 TStates SpanStates(TRandomScene& r) {
     TStates s;
-    const DWORD blend = r.Pick<DWORD>({0, 1, 1, 2});  // off, SRCALPHA/INVSRCALPHA, ONE/ZERO
+    // Off, SRCALPHA/INVSRCALPHA, ONE/ZERO, any factors and operation.
+    const DWORD blend = r.Pick<DWORD>({0, 1, 1, 2, 3});
     s.render.push_back({D3DRS_ALPHABLENDENABLE, blend != 0});
-    s.render.push_back({D3DRS_SRCBLEND, blend == 2 ? D3DBLEND_ONE : D3DBLEND_SRCALPHA});
-    s.render.push_back({D3DRS_DESTBLEND, blend == 2 ? D3DBLEND_ZERO : D3DBLEND_INVSRCALPHA});
+    const auto anyFactor = [&] { return static_cast<DWORD>(r.Int(1, 10)); };
+    s.render.push_back({D3DRS_SRCBLEND, blend == 3   ? anyFactor()
+                                        : blend == 2 ? static_cast<DWORD>(D3DBLEND_ONE)
+                                                     : static_cast<DWORD>(D3DBLEND_SRCALPHA)});
+    s.render.push_back({D3DRS_DESTBLEND, blend == 3   ? anyFactor()
+                                         : blend == 2 ? static_cast<DWORD>(D3DBLEND_ZERO)
+                                                      : static_cast<DWORD>(D3DBLEND_INVSRCALPHA)});
+    s.render.push_back(
+        {D3DRS_BLENDOP, blend == 3 ? static_cast<DWORD>(r.Int(1, 5)) : D3DBLENDOP_ADD});
     s.render.push_back({D3DRS_ALPHATESTENABLE, r.Chance(35)});
     s.render.push_back({D3DRS_ALPHAFUNC, static_cast<DWORD>(r.Int(1, 8))});
     s.render.push_back(

@@ -384,6 +384,48 @@ TEST(SoftwareStageTest, DifferingRhwsInterpolatePerspectiveCorrectly) {
         }
 }
 
+// A vertex of RHW 1e30 outweighs the others wherever it weighs at all: every covered pixel takes
+// its colour, except pixels lying exactly on the edge it faces, where its weight is 0 and the
+// other two vertices' colour shows. Nothing turns black from the vertices' weights cancelling.
+TEST(SoftwareStageTest, AHugeRhwOutweighsTheOtherVerticesUpToTheEdgeItFaces) {
+    struct TCase {
+        const char* What;
+        float X[3], Y[3];
+        bool OnEdgeAtXZero;  // the facing edge runs down x = 0, a left edge: its centres covered
+    };
+    const TCase cases[] = {
+        {"facing edge down 286 pixel centres", {37.3f, 0, 0}, {101.7f, 3, 289}, true},
+        {"off the grid", {17.3f, 0.4f, 1.1f}, {9.7f, 0.2f, 19.6f}, false},
+        {"off the grid, the other way round", {2.6f, 22.9f, 21.7f}, {12.1f, 1.3f, 23.2f}, false},
+    };
+    for (const TCase& c : cases)
+        for (bool fast : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.What << (fast ? " fast" : " general"));
+            TTestDevice d(D3DFMT_X8R8G8B8, 48, 300);
+            d.SetLibraryStates();
+            SetSoftwareFastPaths(d.Get(), fast);
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0);
+            d->SetFVF(kFvfColor);
+            const TXyzrhwColor v[3] = {{c.X[0], c.Y[0], 0, 1e30f, 0xFFFF0000u},
+                                       {c.X[1], c.Y[1], 0, 1, 0xFF0000FFu},
+                                       {c.X[2], c.Y[2], 0, 1, 0xFF0000FFu}};
+            ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof v[0]), D3D_OK);
+            const std::vector<TSubPixelPoint> triangle = {
+                SnapPoint(c.X[0], c.Y[0]), SnapPoint(c.X[1], c.Y[1]), SnapPoint(c.X[2], c.Y[2])};
+            int covered = 0;
+            for (int32_t y = 0; y < 300; ++y)
+                for (int32_t x = 0; x < 48; ++x) {
+                    const bool inside = CentreCovered(triangle, x, y);
+                    const uint32_t expected = !inside                     ? 0xFF00FF00u
+                                              : c.OnEdgeAtXZero && x == 0 ? 0xFF0000FFu
+                                                                          : 0xFFFF0000u;
+                    covered += inside ? 1 : 0;
+                    ASSERT_EQ(d.Argb(x, y), expected) << x << "," << y;
+                }
+            EXPECT_GT(covered, 150);
+        }
+}
+
 TEST(SoftwareStageTest, FlatShadingTakesEachFanTrianglesFirstVertex) {
     // Fan triangle i takes its colour from vertex i + 1.
     TTestDevice d(D3DFMT_X8R8G8B8, 20, 20);
@@ -481,27 +523,6 @@ TEST(SoftwareBlendTest, EachTermIsRoundedThenTheSumSaturates) {
         {0x40806040u, 0xFF80C0FFu, D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTCOLOR},
         {0x40806040u, 0xFF80C0FFu, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA},
     };
-    // The factor per channel, on 8-bit values, as Direct3D defines them (the target has no alpha).
-    const auto factor = [](DWORD code, uint32_t s, uint32_t d, uint32_t a) -> uint32_t {
-        switch (code) {
-            case D3DBLEND_ZERO:
-                return 0;
-            case D3DBLEND_ONE:
-                return 255;
-            case D3DBLEND_SRCCOLOR:
-                return s;
-            case D3DBLEND_INVSRCCOLOR:
-                return 255 - s;
-            case D3DBLEND_SRCALPHA:
-                return a;
-            case D3DBLEND_INVSRCALPHA:
-                return 255 - a;
-            case D3DBLEND_DESTCOLOR:
-                return d;
-            default:
-                return 255 - d;  // D3DBLEND_INVDESTCOLOR
-        }
-    };
     for (bool fast : {true, false}) {
         TTestDevice d(D3DFMT_X8R8G8B8, 4, 4);
         d.SetLibraryStates();  // the stage passes the diffuse alpha on
@@ -522,9 +543,10 @@ TEST(SoftwareBlendTest, EachTermIsRoundedThenTheSumSaturates) {
             const uint32_t a = c.src >> 24;
             for (int shift : {16, 8, 0}) {
                 const uint32_t s = Ch(c.src, shift), dd = Ch(c.dst, shift);
-                expected |= std::min(255u, RoundDiv(s * factor(c.srcBlend, s, dd, a), 255) +
-                                               RoundDiv(dd * factor(c.destBlend, s, dd, a), 255))
-                            << shift;
+                expected |=
+                    std::min(255u, RoundDiv(s * BlendFactorValue(c.srcBlend, s, dd, a), 255) +
+                                       RoundDiv(dd * BlendFactorValue(c.destBlend, s, dd, a), 255))
+                    << shift;
             }
             EXPECT_EQ(d.Argb(1, 1), expected);
         }

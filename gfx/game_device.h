@@ -1,0 +1,64 @@
+#pragma once
+// TGameDevice: TD3DDevice with what a game draws beyond the device contract: more blend modes
+// (additive light, multiply, screen, subtractive, min, max, premultiplied alpha) and lines,
+// polylines and rectangle outlines with a colour per point.
+//
+// Split by concern: game_device.cpp (blend modes), game_device_lines.cpp (lines).
+#include <cstdint>
+#include <span>
+
+#include "gfx/d3d_device.h"
+
+// How what is drawn meets the back buffer. Opaque, AlphaTest and Alpha are SetBlendMode's 0, 1
+// and 2; the others blend every colour channel with Direct3D 9's factors and operations.
+enum class TBlendKind : uint8_t {
+    Opaque,         // the colour replaces the pixel
+    AlphaTest,      // texels of alpha 0 are left out, the rest replace the pixel
+    Alpha,          // colour x alpha + pixel x (1 - alpha)
+    Additive,       // colour x alpha + pixel: light
+    Multiply,       // colour x pixel: shade
+    Screen,         // colour + pixel x (1 - colour): soft light
+    Subtract,       // pixel - colour x alpha
+    Min,            // the darker of colour and pixel, per channel
+    Max,            // the lighter of colour and pixel, per channel
+    Premultiplied,  // colour + pixel x (1 - alpha), for colours already multiplied by alpha
+};
+
+// A point of a polyline with its colour.
+struct TColorPoint {
+    float X, Y;
+    TArgb Color;
+};
+
+class TGameDevice : public TD3DDevice {
+  public:
+    explicit TGameDevice(HWND Handle) : TD3DDevice(Handle) {}
+
+    // Draws what follows in the given blend kind, until the next SetBlend or SetBlendMode.
+    // Opaque, AlphaTest and Alpha give exactly SetBlendMode(0), (1) and (2).
+    void SetBlend(TBlendKind Kind);
+    // The kind set last (Opaque at first).
+    TBlendKind Blend() const { return Kind; }
+
+    // A line from the centre of pixel (X0, Y0) to (X1, Y1), both ends lit, its colour running
+    // from Color0 to Color1. False without a device.
+    bool DrawLine(float X0, float Y0, float X1, float Y1, TArgb Color0, TArgb Color1);
+    // A polyline through Points in order, each joint lit once, the last point lit; colours run
+    // between the points'. False without a device or with fewer than two points.
+    bool DrawLines(std::span<const TColorPoint> Points);
+    // The outline of the W x H pixels from (X, Y): every pixel of the border lit once, colours
+    // running between the corners' (top-left, top-right, bottom-right, bottom-left). False
+    // without a device or for an empty rectangle.
+    bool DrawRectOutline(int32_t X, int32_t Y, int32_t W, int32_t H, TArgb TopLeft, TArgb TopRight,
+                         TArgb BottomRight, TArgb BottomLeft);
+
+  private:
+    // Draws count segments of a list or strip of colour vertices, with or without the pixel of
+    // the last point.
+    bool DrawColorLines(D3DPRIMITIVETYPE Type, UINT Count, const TColorVertex* Vertices,
+                        bool LastPixel);
+
+    TBlendKind Kind = TBlendKind::Opaque;
+};
+
+static_assert(GfxDeviceClass<TGameDevice>);
