@@ -16,7 +16,7 @@
 // Every texture the device makes has this format.
 inline constexpr D3DFORMAT TextureFormat = D3DFMT_A8R8G8B8;
 
-class TD3DDevice final : public TGfxDevice {
+class TD3DDevice : public TGfxDevice {
   public:
     // Records the window to draw into; acquires nothing.
     explicit TD3DDevice(HWND Handle);
@@ -56,7 +56,7 @@ class TD3DDevice final : public TGfxDevice {
     // Sets the texture of Stage unless it is the one bound last; keeps a reference to it.
     void BindTexture(DWORD Stage, IDirect3DBaseTexture9* Texture);
 
-  private:
+  protected:
     // Declared in this order; destruction drops BoundTexture, then D3DDevice, then D3D.
     HWND Handle;
     ComRef<IDirect3D9> D3D;

@@ -120,12 +120,14 @@ HRESULT TSoftwareDevice::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type
 HRESULT TSoftwareDevice::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) {
     if (Stage >= textures_.size()) return D3DERR_INVALIDCALL;
     if (pTexture != nullptr && dynamic_cast<TSoftwareTexture*>(pTexture) == nullptr)
-        return D3DERR_INVALIDCALL;                             // a texture of another device kind
-    if (IsCurrentTarget(pTexture)) return D3DERR_INVALIDCALL;  // it is being drawn into
-    if (textures_[Stage].Get() == pTexture) return D3D_OK;
-    textures_[Stage] = ComRef<IDirect3DBaseTexture9>::Retain(pTexture);
-    if (Stage == 0) pipelineDirty_ = true;
-    return D3D_OK;
+        return D3DERR_INVALIDCALL;  // a texture of another device kind
+    if (textures_[Stage].Get() != pTexture) {
+        textures_[Stage] = ComRef<IDirect3DBaseTexture9>::Retain(pTexture);
+        if (Stage == 0) pipelineDirty_ = true;
+    }
+    // The texture of the current target is refused; it stays set, so that no texture set before
+    // is drawn with in its place, and every draw is refused while it is both.
+    return IsCurrentTarget(pTexture) ? D3DERR_INVALIDCALL : D3D_OK;
 }
 
 HRESULT TSoftwareDevice::SetFVF(DWORD FVF) {
