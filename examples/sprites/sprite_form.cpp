@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "digit_font.h"
-#include "gfx/d3d_device.h"
 #include "platform/windows/virtual_keys.h"
 #include "sprite_sheet.h"
 
@@ -65,7 +64,7 @@ void TSpriteForm::Fail(const std::string& What) {
 }
 
 void TSpriteForm::FormShow(TObject* /*Sender*/) {
-    device_ = std::make_unique<TD3DDevice>(Handle());
+    device_ = std::make_unique<TGameDevice>(Handle());
     if (!device_->Init(ShowWidth, ShowHeight, ShowBitDepth, false)) {
         device_.reset();
         Fail("the graphics device could not start on the window (640 x 480, 16 bits)");
@@ -77,6 +76,7 @@ void TSpriteForm::FormShow(TObject* /*Sender*/) {
         Fail(error);
         return;
     }
+    inset_ = device_->CreateRenderTarget(InsetWidth, InsetHeight);
     device_->SetBlendMode(blendMode_);
     start_ = std::chrono::steady_clock::now();
     UpdateCaption();
@@ -95,6 +95,8 @@ void TSpriteForm::FormDestroy(TObject* /*Sender*/) {
     if (device_ == nullptr) return;
     if (sheet_ != nullptr) device_->FreeTexture(sheet_);
     sheet_ = nullptr;
+    if (inset_ != nullptr) device_->FreeTexture(inset_);
+    inset_ = nullptr;
     device_->Shutdown();
 }
 
@@ -142,14 +144,37 @@ void TSpriteForm::UpdateCaption() {
     SetCaption(text);
 }
 
-void TSpriteForm::DrawFrame() {
+void TSpriteForm::DrawInset() {
+    if (inset_ == nullptr || !device_->SetRenderTarget(inset_)) return;
     device_->Clear(Background);
+    const size_t count = std::min(field_.Count(), InsetSprites);
+    for (size_t i = 0; i < count; ++i) {
+        const TSprite& s = field_.Sprites()[i];
+        device_->SetCentered(s.Centered);
+        device_->DrawSprite(static_cast<int32_t>(std::lround(s.X / 4)),
+                            static_cast<int32_t>(std::lround(s.Y / 4)), sheet_,
+                            s.Frame * SpriteSize, 0, SpriteSize, SpriteSize, s.Alpha, s.Bright,
+                            s.Angle, s.Scale / 4);
+    }
+    device_->SetRenderTarget(nullptr);
+}
+
+void TSpriteForm::DrawFrame() {
     device_->BeginScene();
+    DrawInset();
+    device_->Clear(Background);
     for (const TSprite& s : field_.Sprites()) {
         device_->SetCentered(s.Centered);
         device_->DrawSprite(static_cast<int32_t>(std::lround(s.X)),
                             static_cast<int32_t>(std::lround(s.Y)), sheet_, s.Frame * SpriteSize, 0,
                             SpriteSize, SpriteSize, s.Alpha, s.Bright, s.Angle, s.Scale);
+    }
+    if (inset_ != nullptr) {  // framed in white, drawn opaque
+        const int32_t x = ShowWidth - InsetWidth - 8, y = ShowHeight - InsetHeight - 8;
+        device_->ClearRect(0xFFFFFFFF, x - 2, y - 2, InsetWidth + 4, InsetHeight + 4);
+        device_->SetBlendMode(0);
+        device_->DrawTexture(x, y, inset_, 0, 0, InsetWidth, InsetHeight);
+        device_->SetBlendMode(blendMode_);
     }
     DrawNumber(*device_, 8, 8, static_cast<uint32_t>(field_.Count()), 3, 0xFFFFFFFF, 0xFF000000);
     device_->EndScene();

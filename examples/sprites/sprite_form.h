@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "gfx/gfx_device.h"
+#include "gfx/game_device.h"
 #include "gfx/gfx_types.h"
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
@@ -20,6 +20,11 @@ inline constexpr int32_t ShowHeight = 480;
 inline constexpr int32_t ShowBitDepth = 16;
 inline constexpr uint32_t TickInterval = 10;  // milliseconds: 100 ticks a second
 inline constexpr int32_t SpriteStep = 100;    // sprites added or removed by one key press
+// The picture in the picture: the first sprites at a quarter of their size and place, drawn into
+// a render target and then shown in the bottom-right corner.
+inline constexpr int32_t InsetWidth = ShowWidth / 4;
+inline constexpr int32_t InsetHeight = ShowHeight / 4;
+inline constexpr size_t InsetSprites = 64;
 
 // The names of the blend modes 0, 1 and 2.
 const char* BlendModeName(uint8_t Mode);
@@ -49,12 +54,14 @@ class TSpriteForm : public TForm {
   private:
     void Fail(const std::string& What);
     void DrawFrame();
+    void DrawInset();
     void FollowPace();
     void SetCount(size_t Count);
     void UpdateCaption();
 
-    std::unique_ptr<TGfxDevice> device_;
+    std::unique_ptr<TGameDevice> device_;
     PTextureInfo sheet_ = nullptr;
+    PTextureInfo inset_ = nullptr;  // nil when the device makes no render target
     TSpriteField field_;
     TTickPace pace_;
     uint8_t blendMode_ = 2;
