@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "gfx/game_device.h"
+#include "platform/d3d9/pixel_format.h"
 #include "platform/imaging/bmp_writer.h"
-#include "platform/pixels/pixel_pack.h"
 
 namespace {
 
@@ -15,18 +15,6 @@ std::string HResultText(HRESULT hr) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
     return text;
-}
-
-// The pixel vocabulary's name of a target format.
-pix::TPixelFormat PixelFormatOf(D3DFORMAT Format) {
-    switch (Format) {
-        case D3DFMT_R5G6B5:
-            return pix::TPixelFormat::R5G6B5;
-        case D3DFMT_X1R5G5B5:
-            return pix::TPixelFormat::X1R5G5B5;
-        default:
-            return pix::TPixelFormat::X8R8G8B8;
-    }
 }
 
 }  // namespace
@@ -100,16 +88,15 @@ bool TGameDevice::ReadPixels(std::vector<TArgb>& Pixels, int32_t& Width, int32_t
         return Fail("the pixels of the render target cannot be read (" + HResultText(hr) + ")");
     Width = static_cast<int32_t>(desc.Width);
     Height = static_cast<int32_t>(desc.Height);
-    const pix::TPixelFormat format = PixelFormatOf(desc.Format);
-    const bool wide = format == pix::TPixelFormat::X8R8G8B8;
+    const bool wide = soft3d::TargetBytesPerPixel(desc.Format) == 4;
     Pixels.resize(static_cast<size_t>(Width) * static_cast<size_t>(Height));
     for (int32_t y = 0; y < Height; ++y) {
         const uint8_t* row =
             static_cast<const uint8_t*>(locked.pBits) + static_cast<ptrdiff_t>(y) * locked.Pitch;
         TArgb* out = Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(Width);
         for (int32_t x = 0; x < Width; ++x)
-            out[x] = pix::UnpackPixel(format,
-                                      wide ? pix::Load32(row + 4 * x) : pix::Load16(row + 2 * x));
+            out[x] = soft3d::UnpackTarget(
+                desc.Format, wide ? soft3d::Load32(row + 4 * x) : soft3d::Load16(row + 2 * x));
     }
     copy->UnlockRect();
     return true;

@@ -9,6 +9,7 @@
 
 #include "d3d_test_device.h"
 #include "random_scene.h"
+#include "simd_param_test.h"
 
 namespace {
 
@@ -105,17 +106,7 @@ void DrawScene(TRandomScene& r, int32_t w, int32_t h, IDirect3DDevice9* d,
     }
 }
 
-class RenderTargetTest : public ::testing::TestWithParam<TSoftwareSimd> {
-  protected:
-    void SetUp() override {
-        previous_ = GetSoftwareSimd();
-        if (!SetSoftwareSimd(GetParam())) GTEST_SKIP() << "this CPU lacks the instruction set";
-    }
-    void TearDown() override { SetSoftwareSimd(previous_); }
-
-  private:
-    TSoftwareSimd previous_ = TSoftwareSimd::Scalar;
-};
+class RenderTargetTest : public SimdParamTest {};
 
 // One device draws each scene into a render texture with its fast paths, held in bands; the other
 // draws it into its back buffer through the general path at once. The texture's pixels equal the
@@ -153,19 +144,7 @@ TEST_P(RenderTargetTest, AScenePaintedIntoATextureEqualsItInTheBackBuffer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Software, RenderTargetTest,
-                         ::testing::Values(TSoftwareSimd::Scalar, TSoftwareSimd::Sse2,
-                                           TSoftwareSimd::Avx2),
-                         [](const testing::TestParamInfo<TSoftwareSimd>& info) {
-                             switch (info.param) {
-                                 case TSoftwareSimd::Scalar:
-                                     return std::string("Scalar");
-                                 case TSoftwareSimd::Sse2:
-                                     return std::string("Sse2");
-                                 default:
-                                     return std::string("Avx2");
-                             }
-                         });
+INSTANTIATE_TEST_SUITE_P(Software, RenderTargetTest, AllSimd(), SimdName);
 
 // A texture drawn into, then drawn 1:1 as a sprite into the back buffer in the same frame, shows
 // the pixels of the same scene drawn straight into a back buffer; a sprite held before the texture
