@@ -35,8 +35,8 @@ include(CMakePackageConfigHelpers)
 set(MAZE2D_VERSION 0.1.0)
 set(MAZE2D_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/maze2d)
 set(MAZE2D_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Maze2D)
-# The pkg-config modules of the outside libraries the layers link (SDL2, Xlib, libjpeg).
-set(MAZE2D_PC_REQUIRES "sdl2 x11 libjpeg")
+# The pkg-config modules of the outside libraries the layers link (SDL2, Xlib, libjpeg, libspng).
+set(MAZE2D_PC_REQUIRES "sdl2 x11 libjpeg spng")
 
 # maze_collect_libraries(<dir> <out>): the library targets made in dir and its subfolders.
 function(maze_collect_libraries dir out)

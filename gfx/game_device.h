@@ -2,7 +2,7 @@
 // TGameDevice: the Direct3D 9 device with what a game draws beyond the device contract.
 //
 // Render targets and reading pixels back (game_device_targets.cpp): textures to draw into and then
-// draw with as sprites, the current frame as ARGB pixels, and screenshots saved as BMP files.
+// draw with as sprites, the current frame as ARGB pixels, and screenshots saved as BMP or PNG.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,8 +22,9 @@ class TGameDevice : public TD3DDevice {
     // The current target as Width x Height ARGB pixels, top row first, alpha 255. False, with
     // LastError saying why, without a device or when the pixels cannot be read.
     bool ReadPixels(std::vector<TArgb>& Pixels, int32_t& Width, int32_t& Height);
-    // Writes the current target (the frame, unless a texture is the target) to FileName as a
-    // 32-bit BMP file. Throws std::runtime_error naming the file when it cannot be read or written.
+    // Writes the current target (the frame, unless a texture is the target) to FileName: a 32-bit
+    // BMP file for .bmp, a PNG file for .png. Throws std::runtime_error naming the file otherwise,
+    // or when the pixels cannot be read or the file cannot be written.
     void SaveScreenshot(const std::string& FileName);
     // What the last refused operation of this class failed at, in plain words; empty at start.
     const std::string& LastError() const { return lastError_; }

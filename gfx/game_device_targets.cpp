@@ -8,6 +8,8 @@
 #include "gfx/game_device.h"
 #include "platform/d3d9/pixel_format.h"
 #include "platform/imaging/bmp_writer.h"
+#include "platform/imaging/png_writer.h"
+#include "util/strings.h"
 
 namespace {
 
@@ -103,11 +105,20 @@ bool TGameDevice::ReadPixels(std::vector<TArgb>& Pixels, int32_t& Width, int32_t
 }
 
 void TGameDevice::SaveScreenshot(const std::string& FileName) {
+    const std::string kind = LowerCase(ExtractFileExt(FileName));
+    if (kind != ".bmp" && kind != ".png")
+        throw std::runtime_error(FileName + ": a screenshot is saved as a .bmp or a .png file");
     std::vector<TArgb> pixels;
     int32_t width = 0, height = 0;
     if (!ReadPixels(pixels, width, height))
         throw std::runtime_error(FileName + ": no screenshot taken: " + lastError_);
-    const std::vector<uint8_t> bytes = EncodeBmp32(width, height, pixels);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = kind == ".png" ? EncodePng32(width, height, pixels)
+                               : EncodeBmp32(width, height, pixels);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(FileName + ": " + e.what());
+    }
     std::ofstream file(FileName, std::ios::binary | std::ios::trunc);
     if (file) {
         file.write(reinterpret_cast<const char*>(bytes.data()),

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     cmake g++ make ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libx11-dev libjpeg62-turbo-dev
+    libsdl2-dev libx11-dev libjpeg62-turbo-dev libspng-dev
     libpixman-1-dev libosmesa6-dev
     xfonts-base
 )

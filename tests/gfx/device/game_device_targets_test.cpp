@@ -2,10 +2,13 @@
 // equals it drawn into a back buffer, the target drawn as a texture in the same frame, the
 // refusals, and screenshots read back by our BMP reader.
 #include <gtest/gtest.h>
+#include <spng.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -155,12 +158,47 @@ TEST(GameDeviceTargetsTest, AScreenshotReadsBackAsTheFrame) {
         }
     }
 
-    const std::string nowhere = testing::TempDir() + "no_such_folder/shot.bmp";
-    try {
-        pair.A.SaveScreenshot(nowhere);
-        FAIL() << "a screenshot was written into a folder that does not exist";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(nowhere), std::string::npos) << e.what();
+    // The same frame as PNG, read back by libspng's decoder.
+    const std::string png =
+        testing::TempDir() + "game_device_shot_" + std::to_string(::getpid()) + ".png";
+    pair.A.SaveScreenshot(png);
+    std::ifstream in(png, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    std::remove(png.c_str());
+    spng_ctx* decoder = spng_ctx_new(0);
+    ASSERT_NE(decoder, nullptr);
+    ASSERT_EQ(spng_set_png_buffer(decoder, bytes.data(), bytes.size()), 0);
+    spng_ihdr header{};
+    ASSERT_EQ(spng_get_ihdr(decoder, &header), 0);
+    EXPECT_EQ(header.width * 1000 + header.height, uint32_t{kW} * 1000 + kH);
+    std::vector<uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
+    ASSERT_EQ(spng_decode_image(decoder, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, 0), 0);
+    spng_ctx_free(decoder);
+    for (size_t i = 0; i < frame.size(); ++i) {
+        const uint32_t pixel = uint32_t{rgba[4 * i + 3]} << 24 | uint32_t{rgba[4 * i]} << 16 |
+                               uint32_t{rgba[4 * i + 1]} << 8 | rgba[4 * i + 2];
+        ASSERT_EQ(pixel, frame[i]) << "pixel " << i % kW << "," << i / kW;
+    }
+}
+
+TEST(GameDeviceTargetsTest, AScreenshotThatCannotBeSavedNamesItsFile) {
+    TGameDevicePair pair;
+    const std::string folder = testing::TempDir() + "no_such_folder/";
+    // Without a device, into a folder that does not exist, and of a kind not offered.
+    const std::pair<std::string, bool> cases[] = {
+        {folder + "before_init.bmp", false},
+        {folder + "shot.bmp", true},
+        {testing::TempDir() + "shot.gif", true},
+    };
+    for (const auto& [file, init] : cases) {
+        if (init && !pair.A.Init(kW, kH, 32, false)) FAIL() << "no device";
+        try {
+            pair.A.SaveScreenshot(file);
+            ADD_FAILURE() << file << " was written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(file + ": ", 0), 0u) << e.what();
+        }
     }
 }
 
