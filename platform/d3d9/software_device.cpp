@@ -30,6 +30,7 @@ TSoftwareDevice::TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow,
     queue_ = std::make_shared<TDrawQueue>(backBuffer_, stats_);
     backBufferSurface_ = std::make_unique<TSoftwareSurface>(backBuffer_, queue_, this);
     target_ = backBufferSurface_.get();
+    targetQueue_ = queue_.get();
     target_->SetCurrentTarget(true);
     // A full-screen device takes the screen through its focus window.
     if (!params.Windowed && focusWindow_ != nullptr) focusWindow_->SetFullScreen(true);
@@ -142,6 +143,7 @@ void TSoftwareDevice::RebuildPipeline() {
     pipeline_ = BuildPipeline(states_, fvf_, static_cast<TSoftwareTexture*>(textures_[0].Get()));
     ++pipelineGeneration_;
     pipelineDirty_ = false;
+    drawsRefused_ = IsCurrentTarget(textures_[0].Get());
 }
 
 HRESULT TSoftwareDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
@@ -154,8 +156,7 @@ HRESULT TSoftwareDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Pr
     if (pipelineDirty_) RebuildPipeline();
     if (!pipeline_.LayoutValid || VertexStreamZeroStride != pipeline_.Stride)
         return D3DERR_INVALIDCALL;
-    // A texture cannot be read while it is drawn into.
-    if (IsCurrentTarget(textures_[0].Get())) return D3DERR_INVALIDCALL;
+    if (drawsRefused_) return D3DERR_INVALIDCALL;  // a texture is not read while drawn into
     TargetQueue().Draw(pipeline_, pipelineGeneration_, PrimitiveType, PrimitiveCount,
                        static_cast<const uint8_t*>(pVertexStreamZeroData));
     return D3D_OK;

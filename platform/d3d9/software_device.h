@@ -67,7 +67,7 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
   private:
     ~TSoftwareDevice();
     void RebuildPipeline();
-    TDrawQueue& TargetQueue() const { return *target_->Queue(); }
+    TDrawQueue& TargetQueue() const { return *targetQueue_; }
     // True when texture is the level of the current render target.
     bool IsCurrentTarget(IDirect3DBaseTexture9* texture) const;
     // The render target drawn into before: its held draws are carried out and a texture takes
@@ -84,11 +84,13 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
     TPipeline pipeline_;
     uint64_t pipelineGeneration_ = 0;  // counts the rebuilds
     bool pipelineDirty_ = true;
+    bool drawsRefused_ = false;  // the texture of stage 0 is the current target (set by a rebuild)
     bool inScene_ = false;
     TSoftwareDrawStats stats_;
     std::shared_ptr<TDrawQueue> queue_;  // textures it may read keep a weak reference
     std::unique_ptr<TSoftwareSurface> backBufferSurface_;  // counted through the device
     TSoftwareSurface* target_ = nullptr;                   // the back buffer or heldTarget_
+    TDrawQueue* targetQueue_ = nullptr;                    // target_'s
     ComRef<IDirect3DSurface9> heldTarget_;                 // a render-target texture's level
     bool fastPaths_ = true;
     std::optional<TSoftwareBanding> banding_;  // set by a test, else the queue's own choice

@@ -82,7 +82,9 @@ HRESULT TSoftwareDevice::SetRenderTarget(DWORD RenderTargetIndex,
     ComRef<IDirect3DSurface9> held;  // the old target is let go only after the switch
     held = std::move(heldTarget_);
     target_ = next;
+    targetQueue_ = next->Queue();
     target_->SetCurrentTarget(true);
+    pipelineDirty_ = true;  // whether the texture of stage 0 is the target
     if (next != backBufferSurface_.get()) {
         heldTarget_ = ComRef<IDirect3DSurface9>::Retain(next);
         next->Queue()->SetFastPaths(fastPaths_);
