@@ -37,8 +37,12 @@ TSoftwareDevice::TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow,
 }
 
 TSoftwareDevice::~TSoftwareDevice() {
-    // Nobody can see the back buffer any more: what is held is dropped, not drawn.
+    // Nobody can see the back buffer any more: what is held is dropped, not drawn. A texture that
+    // is the target keeps what was drawn into it at once and drops what its queue holds.
     queue_->Discard();
+    target_->SetCurrentTarget(false);
+    TargetQueue().Discard();
+    if (target_ != backBufferSurface_.get()) target_->PixelsChanged();
 }
 
 const TSurface& TSoftwareDevice::BackBuffer() {

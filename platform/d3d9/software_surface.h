@@ -42,7 +42,6 @@ class TSoftwareSurface final : public IDirect3DSurface9 {
     // The texture whose level this is; nil for the back buffer and plain surfaces.
     TSoftwareTexture* Texture() const { return texture_; }
     TDrawQueue* Queue() const { return queue_.get(); }
-    const TSoftwareDrawStats& QueueStats() const { return ownStats_; }
 
     // Set by the device while it draws into this surface.
     void SetCurrentTarget(bool current) { currentTarget_ = current; }

@@ -150,6 +150,24 @@ TEST(RenderTargetCallsTest, ATextureBeingDrawnIntoCannotBeLockedOrRead) {
     EXPECT_EQ(f.Texture->UnlockRect(0), D3D_OK);
 }
 
+// A texture that is the target when its device goes is a texture like any other afterwards.
+TEST(RenderTargetCallsTest, ATargetOutlivingItsDeviceCanBeLocked) {
+    ComRef<IDirect3DTexture9> texture;
+    {
+        TTargetFixture f;
+        ASSERT_TRUE(SetSoftwareBanding(f.D.Get(), TSoftwareBanding::Off));
+        ASSERT_EQ(f.D->SetRenderTarget(0, f.Level.Get()), D3D_OK);
+        ASSERT_EQ(f.D->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF345678u, 1, 0), D3D_OK);
+        texture = f.Texture;
+    }
+    D3DLOCKED_RECT lr{};
+    ASSERT_EQ(texture->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    uint32_t last = 0;
+    std::memcpy(&last, static_cast<uint8_t*>(lr.pBits) + (kH - 1) * lr.Pitch + (kW - 1) * 4, 4);
+    EXPECT_EQ(last, 0xFF345678u);
+    EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+}
+
 TEST(RenderTargetCallsTest, GetRenderTargetDataCopiesEqualFormatsExactly) {
     for (const D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8}) {
         SCOPED_TRACE(testing::Message() << "format " << format);
