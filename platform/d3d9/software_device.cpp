@@ -147,7 +147,9 @@ void TSoftwareDevice::RebuildPipeline() {
     pipeline_ = BuildPipeline(states_, fvf_, static_cast<TSoftwareTexture*>(textures_[0].Get()));
     ++pipelineGeneration_;
     pipelineDirty_ = false;
-    drawsRefused_ = IsCurrentTarget(textures_[0].Get());
+    // A texture is not read while it is drawn into: such a pipeline is marked undrawable, so the
+    // one check every draw makes refuses it.
+    if (IsCurrentTarget(textures_[0].Get())) pipeline_.LayoutValid = false;
 }
 
 HRESULT TSoftwareDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
@@ -160,7 +162,6 @@ HRESULT TSoftwareDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Pr
     if (pipelineDirty_) RebuildPipeline();
     if (!pipeline_.LayoutValid || VertexStreamZeroStride != pipeline_.Stride)
         return D3DERR_INVALIDCALL;
-    if (drawsRefused_) return D3DERR_INVALIDCALL;  // a texture is not read while drawn into
     TargetQueue().Draw(pipeline_, pipelineGeneration_, PrimitiveType, PrimitiveCount,
                        static_cast<const uint8_t*>(pVertexStreamZeroData));
     return D3D_OK;

@@ -84,7 +84,6 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
     TPipeline pipeline_;
     uint64_t pipelineGeneration_ = 0;  // counts the rebuilds
     bool pipelineDirty_ = true;
-    bool drawsRefused_ = false;  // the texture of stage 0 is the current target (set by a rebuild)
     bool inScene_ = false;
     TSoftwareDrawStats stats_;
     std::shared_ptr<TDrawQueue> queue_;  // textures it may read keep a weak reference
