@@ -205,4 +205,35 @@ TEST(RenderTargetFrameTest, ATextureDrawnIntoIsASpriteInTheSameFrame) {
     }
 }
 
+// StretchRect into a back buffer whose frame is held: it lands after the draws before it and under
+// those after it.
+TEST(RenderTargetFrameTest, StretchRectTakesItsPlaceAmongHeldDraws) {
+    for (const TSoftwareBanding banding : {TSoftwareBanding::Off, TSoftwareBanding::Always}) {
+        TTestDevice d(D3DFMT_X8R8G8B8, 8, 8);
+        ASSERT_TRUE(SetSoftwareBanding(d.Get(), banding));
+        ComRef<IDirect3DSurface9> green, back = BackBufferOf(d.Get());
+        ASSERT_EQ(d->CreateOffscreenPlainSurface(2, 2, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
+                                                 green.Put(), nullptr),
+                  D3D_OK);
+        constexpr uint32_t kGreen = 0xFF00FF00u;
+        D3DLOCKED_RECT lr{};
+        ASSERT_EQ(green->LockRect(&lr, nullptr, 0), D3D_OK);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + 4 * x, &kGreen, 4);
+        ASSERT_EQ(green->UnlockRect(), D3D_OK);
+
+        ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000u, 1, 0), D3D_OK);
+        const RECT to{0, 0, 4, 4};
+        ASSERT_EQ(d->StretchRect(green.Get(), nullptr, back.Get(), &to, D3DTEXF_POINT), D3D_OK);
+        const D3DRECT blue{2, 2, 6, 6};
+        ASSERT_EQ(d->Clear(1, &blue, D3DCLEAR_TARGET, 0xFF0000FFu, 1, 0), D3D_OK);
+        const std::pair<int, uint32_t> expected[] = {
+            {0, 0xFF00FF00u}, {3, 0xFF0000FFu}, {5, 0xFF0000FFu}, {7, 0xFFFF0000u}};
+        for (const auto& [at, color] : expected)
+            EXPECT_EQ(d.Argb(at, at), color)
+                << "banding " << static_cast<int>(banding) << ", pixel " << at << "," << at;
+    }
+}
+
 }  // namespace
