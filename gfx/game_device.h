@@ -1,11 +1,16 @@
 #pragma once
 // TGameDevice: TD3DDevice with what a game draws beyond the device contract: more blend modes
-// (additive light, multiply, screen, subtractive, min, max, premultiplied alpha) and lines,
-// polylines and rectangle outlines with a colour per point.
+// (additive light, multiply, screen, subtractive, min, max, premultiplied alpha); lines,
+// polylines and rectangle outlines with a colour per point; render targets (textures to draw into
+// and then draw with as sprites), the current frame read back as ARGB pixels, and screenshots
+// saved as BMP or PNG.
 //
-// Split by concern: game_device.cpp (blend modes), game_device_lines.cpp (lines).
+// Split by concern: game_device.cpp (blend modes), game_device_lines.cpp (lines),
+// game_device_targets.cpp (render targets, reading pixels back, screenshots).
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "gfx/d3d_device.h"
 
@@ -52,13 +57,31 @@ class TGameDevice : public TD3DDevice {
     bool DrawRectOutline(int32_t X, int32_t Y, int32_t W, int32_t H, TArgb TopLeft, TArgb TopRight,
                          TArgb BottomRight, TArgb BottomLeft);
 
+    // A texture of Width x Height pixels to draw into, in the back buffer's format, drawn with like
+    // any texture (DrawSprite, DrawTexture) once it is no longer the target. Nil without a device.
+    PTextureInfo CreateRenderTarget(int32_t Width, int32_t Height);
+    // Draws from now on into Target (made by CreateRenderTarget), or into the back buffer for nil.
+    // False, with LastError saying why, when Direct3D refuses (a texture locked, say).
+    bool SetRenderTarget(PTextureInfo Target);
+    // The current target as Width x Height ARGB pixels, top row first, alpha 255. False, with
+    // LastError saying why, without a device or when the pixels cannot be read.
+    bool ReadPixels(std::vector<TArgb>& Pixels, int32_t& Width, int32_t& Height);
+    // Writes the current target (the frame, unless a texture is the target) to FileName: a 32-bit
+    // BMP file for .bmp, a PNG file for .png. Throws std::runtime_error naming the file otherwise,
+    // or when the pixels cannot be read or the file cannot be written.
+    void SaveScreenshot(const std::string& FileName);
+    // What the last refused operation of this class failed at, in plain words; empty at start.
+    const std::string& LastError() const { return lastError_; }
+
   private:
+    bool Fail(const std::string& Why);
     // Draws count segments of a list or strip of colour vertices, with or without the pixel of
     // the last point.
     bool DrawColorLines(D3DPRIMITIVETYPE Type, UINT Count, const TColorVertex* Vertices,
                         bool LastPixel);
 
     TBlendKind Kind = TBlendKind::Opaque;
+    std::string lastError_;
 };
 
 static_assert(GfxDeviceClass<TGameDevice>);

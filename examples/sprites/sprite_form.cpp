@@ -99,6 +99,7 @@ void TSpriteForm::FormShow(TObject* /*Sender*/) {
         Fail(e.what());
         return;
     }
+    inset_ = device_->CreateRenderTarget(InsetWidth, InsetHeight);  // nil: no inset
     device_->SetBlend(KindOfMode(blendMode_));
     start_ = std::chrono::steady_clock::now();
     UpdateCaption();
@@ -118,6 +119,8 @@ void TSpriteForm::FormDestroy(TObject* /*Sender*/) {
     overlay_.reset();
     if (sheet_ != nullptr) device_->FreeTexture(sheet_);
     sheet_ = nullptr;
+    if (inset_ != nullptr) device_->FreeTexture(inset_);
+    inset_ = nullptr;
     device_->Shutdown();
 }
 
@@ -187,15 +190,37 @@ void TSpriteForm::UpdateCaption() {
     SetCaption(text);
 }
 
+void TSpriteForm::DrawInset() {
+    if (inset_ == nullptr || !device_->SetRenderTarget(inset_)) return;
+    device_->Clear(Background);
+    const size_t count = std::min(field_.Count(), InsetSprites);
+    for (size_t i = 0; i < count; ++i) {
+        const TSprite& s = field_.Sprites()[i];
+        device_->SetCentered(s.Centered);
+        device_->DrawSprite(static_cast<int32_t>(std::lround(s.X / 4)),
+                            static_cast<int32_t>(std::lround(s.Y / 4)), sheet_,
+                            s.Frame * SpriteSize, 0, SpriteSize, SpriteSize, s.Alpha, s.Bright,
+                            s.Angle, s.Scale / 4);
+    }
+    device_->SetRenderTarget(nullptr);
+}
+
 void TSpriteForm::DrawFrame() {
     const auto frameStart = std::chrono::steady_clock::now();
-    device_->Clear(Background);
     device_->BeginScene();
+    DrawInset();
+    device_->Clear(Background);
     for (const TSprite& s : field_.Sprites()) {
         device_->SetCentered(s.Centered);
         device_->DrawSprite(static_cast<int32_t>(std::lround(s.X)),
                             static_cast<int32_t>(std::lround(s.Y)), sheet_, s.Frame * SpriteSize, 0,
                             SpriteSize, SpriteSize, s.Alpha, s.Bright, s.Angle, s.Scale);
+    }
+    if (inset_ != nullptr) {  // framed in white, drawn opaque
+        const int32_t x = ShowWidth - InsetWidth - 8, y = ShowHeight - InsetHeight - 8;
+        device_->ClearRect(0xFFFFFFFF, x - 2, y - 2, InsetWidth + 4, InsetHeight + 4);
+        device_->SetBlend(TBlendKind::Opaque);
+        device_->DrawTexture(x, y, inset_, 0, 0, InsetWidth, InsetHeight);
     }
     device_->SetBlend(TBlendKind::Alpha);
     overlay_->Draw(field_.Count(), frameMs_, ShowWidth, ShowHeight);

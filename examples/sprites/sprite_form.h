@@ -22,6 +22,11 @@ inline constexpr int32_t ShowHeight = 480;
 inline constexpr int32_t ShowBitDepth = 16;
 inline constexpr uint32_t TickInterval = 10;  // milliseconds: 100 ticks a second
 inline constexpr int32_t SpriteStep = 100;    // sprites added or removed by one key press
+// The picture in the picture: the first sprites at a quarter of their size and place, drawn into
+// a render target and then shown in the bottom-right corner.
+inline constexpr int32_t InsetWidth = ShowWidth / 4;
+inline constexpr int32_t InsetHeight = ShowHeight / 4;
+inline constexpr size_t InsetSprites = 64;
 
 // The names of the blend modes 0, 1, 2 and 3 (additive).
 const char* BlendModeName(uint8_t Mode);
@@ -57,6 +62,8 @@ class TSpriteForm : public TForm {
   private:
     void Fail(const std::string& What);
     void DrawFrame();
+    // The first sprites, small, into the inset render target.
+    void DrawInset();
     // After each tick: TickStart is when it began (seconds since the show started), Busy how long
     // its drawing and motion took.
     void FollowPace(double TickStart, double Busy);
@@ -66,7 +73,8 @@ class TSpriteForm : public TForm {
     std::unique_ptr<TGameDevice> device_;
     PTextureInfo sheet_ = nullptr;
     std::unique_ptr<TShowOverlay> overlay_;
-    double frameMs_ = 0;  // how long the last frame took to draw and present
+    double frameMs_ = 0;            // how long the last frame took to draw and present
+    PTextureInfo inset_ = nullptr;  // nil when the device makes no render target
     TSpriteField field_;
     TTickPace pace_;
     uint8_t blendMode_ = 2;

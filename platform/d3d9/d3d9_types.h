@@ -15,6 +15,7 @@ inline constexpr UINT D3DADAPTER_DEFAULT = 0;
 inline constexpr HRESULT D3D_OK = S_OK;
 inline constexpr HRESULT D3DERR_WRONGTEXTUREFORMAT = MakeHResult(0x88760818u);
 inline constexpr HRESULT D3DERR_DEVICELOST = MakeHResult(0x88760868u);
+inline constexpr HRESULT D3DERR_NOTFOUND = MakeHResult(0x88760866u);
 inline constexpr HRESULT D3DERR_NOTAVAILABLE = MakeHResult(0x8876086Au);
 inline constexpr HRESULT D3DERR_INVALIDCALL = MakeHResult(0x8876086Cu);
 inline constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = MakeHResult(0x8876017Cu);
@@ -201,6 +202,16 @@ inline constexpr DWORD D3DCLEAR_TARGET = 0x1;
 inline constexpr DWORD D3DCLEAR_ZBUFFER = 0x2;
 inline constexpr DWORD D3DCLEAR_STENCIL = 0x4;
 
+// Resource usage.
+inline constexpr DWORD D3DUSAGE_RENDERTARGET = 0x1;
+
+enum D3DRESOURCETYPE : uint32_t {
+    D3DRTYPE_SURFACE = 1,
+    D3DRTYPE_TEXTURE = 3,
+};
+
+enum D3DBACKBUFFER_TYPE : uint32_t { D3DBACKBUFFER_TYPE_MONO = 0 };
+
 // Device creation flags.
 inline constexpr DWORD D3DCREATE_FPU_PRESERVE = 0x02;
 inline constexpr DWORD D3DCREATE_MULTITHREADED = 0x04;
@@ -288,4 +299,24 @@ struct D3DRECT {
     LONG y1;
     LONG x2;
     LONG y2;
+};
+
+struct D3DSURFACE_DESC {
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    DWORD Usage;
+    D3DPOOL Pool;
+    D3DMULTISAMPLE_TYPE MultiSampleType;
+    DWORD MultiSampleQuality;
+    UINT Width;
+    UINT Height;
+};
+
+struct D3DVIEWPORT9 {
+    DWORD X;
+    DWORD Y;
+    DWORD Width;
+    DWORD Height;
+    float MinZ;
+    float MaxZ;
 };

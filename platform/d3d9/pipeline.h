@@ -28,7 +28,8 @@ struct TStageOp {
 
 struct TPipeline {
     // Vertex layout of the current vertex format. Only pre-transformed positions (XYZRHW) with an
-    // optional diffuse colour and one optional pair of texture coordinates are drawn.
+    // optional diffuse colour and one optional pair of texture coordinates are drawn. The device
+    // also clears LayoutValid while the texture of stage 0 is its render target.
     bool LayoutValid = false;
     uint32_t Stride = 0;
     int32_t DiffuseOffset = -1;  // -1: no diffuse colour, the vertices are opaque white

@@ -28,13 +28,21 @@ TSoftwareDevice::TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow,
     backBuffer_.Allocate(params.BackBufferFormat, static_cast<int32_t>(params.BackBufferWidth),
                          static_cast<int32_t>(params.BackBufferHeight));
     queue_ = std::make_shared<TDrawQueue>(backBuffer_, stats_);
+    backBufferSurface_ = std::make_unique<TSoftwareSurface>(backBuffer_, queue_, this);
+    target_ = backBufferSurface_.get();
+    targetQueue_ = queue_.get();
+    target_->SetCurrentTarget(true);
     // A full-screen device takes the screen through its focus window.
     if (!params.Windowed && focusWindow_ != nullptr) focusWindow_->SetFullScreen(true);
 }
 
 TSoftwareDevice::~TSoftwareDevice() {
-    // Nobody can see the back buffer any more: what is held is dropped, not drawn.
+    // Nobody can see the back buffer any more: what is held is dropped, not drawn. A texture that
+    // is the target keeps what was drawn into it at once and drops what its queue holds.
     queue_->Discard();
+    target_->SetCurrentTarget(false);
+    TargetQueue().Discard();
+    if (target_ != backBufferSurface_.get()) target_->PixelsChanged();
 }
 
 const TSurface& TSoftwareDevice::BackBuffer() {
@@ -45,6 +53,18 @@ const TSurface& TSoftwareDevice::BackBuffer() {
 const TSoftwareDrawStats& TSoftwareDevice::Stats() {
     queue_->EndFrame();
     return stats_;
+}
+
+void TSoftwareDevice::SetFastPaths(bool enabled) {
+    fastPaths_ = enabled;
+    queue_->SetFastPaths(enabled);
+    TargetQueue().SetFastPaths(enabled);
+}
+
+void TSoftwareDevice::SetBanding(TSoftwareBanding banding) {
+    banding_ = banding;
+    queue_->SetBanding(banding);
+    TargetQueue().SetBanding(banding);
 }
 
 HRESULT TSoftwareDevice::GetDeviceCaps(D3DCAPS9* pCaps) {
@@ -106,10 +126,13 @@ HRESULT TSoftwareDevice::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture
     if (Stage >= textures_.size()) return D3DERR_INVALIDCALL;
     if (pTexture != nullptr && dynamic_cast<TSoftwareTexture*>(pTexture) == nullptr)
         return D3DERR_INVALIDCALL;  // a texture of another device kind
-    if (textures_[Stage].Get() == pTexture) return D3D_OK;
-    textures_[Stage] = ComRef<IDirect3DBaseTexture9>::Retain(pTexture);
-    if (Stage == 0) pipelineDirty_ = true;
-    return D3D_OK;
+    if (textures_[Stage].Get() != pTexture) {
+        textures_[Stage] = ComRef<IDirect3DBaseTexture9>::Retain(pTexture);
+        if (Stage == 0) pipelineDirty_ = true;
+    }
+    // The texture of the current target is refused; it stays set, so that no texture set before
+    // is drawn with in its place, and every draw is refused while it is both.
+    return IsCurrentTarget(pTexture) ? D3DERR_INVALIDCALL : D3D_OK;
 }
 
 HRESULT TSoftwareDevice::SetFVF(DWORD FVF) {
@@ -124,6 +147,9 @@ void TSoftwareDevice::RebuildPipeline() {
     pipeline_ = BuildPipeline(states_, fvf_, static_cast<TSoftwareTexture*>(textures_[0].Get()));
     ++pipelineGeneration_;
     pipelineDirty_ = false;
+    // A texture is not read while it is drawn into: such a pipeline is marked undrawable, so the
+    // one check every draw makes refuses it.
+    if (IsCurrentTarget(textures_[0].Get())) pipeline_.LayoutValid = false;
 }
 
 HRESULT TSoftwareDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
@@ -139,8 +165,8 @@ HRESULT TSoftwareDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Pr
     if (pipelineDirty_) RebuildPipeline();
     if (!pipeline_.LayoutValid || VertexStreamZeroStride != pipeline_.Stride)
         return D3DERR_INVALIDCALL;
-    queue_->Draw(pipeline_, pipelineGeneration_, PrimitiveType, PrimitiveCount,
-                 static_cast<const uint8_t*>(pVertexStreamZeroData));
+    TargetQueue().Draw(pipeline_, pipelineGeneration_, PrimitiveType, PrimitiveCount,
+                       static_cast<const uint8_t*>(pVertexStreamZeroData));
     return D3D_OK;
 }
 
@@ -149,16 +175,17 @@ HRESULT TSoftwareDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, 
     if ((Count == 0) != (pRects == nullptr)) return D3DERR_INVALIDCALL;
     // Only the render target exists: no depth or stencil buffer to clear.
     if (Flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
-    const int32_t w = backBuffer_.Width, h = backBuffer_.Height;
+    const int32_t w = target_->Pixels().Width, h = target_->Pixels().Height;
+    TDrawQueue& queue = TargetQueue();
     if (Count == 0) {
-        queue_->Clear(0, 0, w, h, Color);
+        queue.Clear(0, 0, w, h, Color);
         return D3D_OK;
     }
     for (DWORD i = 0; i < Count; ++i) {
         const D3DRECT& r = pRects[i];
         const LONG x0 = std::clamp<LONG>(r.x1, 0, w), y0 = std::clamp<LONG>(r.y1, 0, h);
         const LONG x1 = std::clamp<LONG>(r.x2, 0, w), y1 = std::clamp<LONG>(r.y2, 0, h);
-        if (x0 < x1 && y0 < y1) queue_->Clear(x0, y0, x1, y1, Color);
+        if (x0 < x1 && y0 < y1) queue.Clear(x0, y0, x1, y1, Color);
     }
     return D3D_OK;
 }
@@ -196,11 +223,22 @@ HRESULT TSoftwareDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWO
                                        IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) {
     if (ppTexture == nullptr) return D3DERR_INVALIDCALL;
     *ppTexture = nullptr;
-    if (pSharedHandle != nullptr || Usage != 0 || Pool != D3DPOOL_MANAGED)
-        return D3DERR_INVALIDCALL;
-    if (Format != D3DFMT_A8R8G8B8 && Format != D3DFMT_X8R8G8B8) return D3DERR_INVALIDCALL;
+    if (pSharedHandle != nullptr) return D3DERR_INVALIDCALL;
     if (Width == 0 || Height == 0 || Width > kMaxSurfaceSide || Height > kMaxSurfaceSide)
         return D3DERR_INVALIDCALL;
+    if (Usage == D3DUSAGE_RENDERTARGET) {
+        // One level in a format the device draws into, in the device's own memory.
+        if (Pool != D3DPOOL_DEFAULT || Levels > 1 || !IsTargetFormat(Format))
+            return D3DERR_INVALIDCALL;
+        try {
+            *ppTexture = new TSoftwareTexture(Width, Height, Format, true);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+        return D3D_OK;
+    }
+    if (Usage != 0 || Pool != D3DPOOL_MANAGED) return D3DERR_INVALIDCALL;
+    if (Format != D3DFMT_A8R8G8B8 && Format != D3DFMT_X8R8G8B8) return D3DERR_INVALIDCALL;
     if (Levels > TSoftwareTexture::FullChainLength(Width, Height)) return D3DERR_INVALIDCALL;
     try {
         *ppTexture = new TSoftwareTexture(Width, Height, Levels, Format);

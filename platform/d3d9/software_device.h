@@ -1,16 +1,19 @@
 #pragma once
-// The software Direct3D 9 device: its states, the stage textures, one back buffer in memory, and
-// the scene bracket. Drawing goes through the pipeline derived from the states, rebuilt only
-// after a state that it depends on has changed, and then through the queue, which draws at once
-// or holds the frame's draws until the frame is read.
+// The software Direct3D 9 device: its states, the stage textures, one back buffer in memory, the
+// current render target, and the scene bracket. Drawing goes through the pipeline derived from the
+// states, rebuilt only after a state that it depends on has changed, and then through the queue of
+// the current target, which draws at once or holds the draws until the target is read. The render
+// target operations are in software_device_targets.cpp.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device_states.h"
 #include "platform/d3d9/draw_queue.h"
 #include "platform/d3d9/pipeline.h"
 #include "platform/d3d9/software_hooks.h"
+#include "platform/d3d9/software_surface.h"
 #include "platform/d3d9/surface.h"
 
 namespace soft3d {
@@ -40,17 +43,36 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
     HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
                           D3DPOOL Pool, IDirect3DTexture9** ppTexture,
                           HANDLE* pSharedHandle) override;
+    HRESULT CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
+                                        IDirect3DSurface9** ppSurface,
+                                        HANDLE* pSharedHandle) override;
+    HRESULT GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
+                          IDirect3DSurface9** ppBackBuffer) override;
+    HRESULT SetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9* pRenderTarget) override;
+    HRESULT GetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget) override;
+    HRESULT GetViewport(D3DVIEWPORT9* pViewport) override;
+    HRESULT StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
+                        IDirect3DSurface9* pDestSurface, const RECT* pDestRect,
+                        D3DTEXTUREFILTERTYPE Filter) override;
+    HRESULT GetRenderTargetData(IDirect3DSurface9* pRenderTarget,
+                                IDirect3DSurface9* pDestSurface) override;
 
     // Both end the frame: what is held is drawn first.
     const TSurface& BackBuffer();
     const TSoftwareDrawStats& Stats();
     // Off: every triangle is drawn through the general per-pixel path (tests compare the two).
-    void SetFastPaths(bool enabled) { queue_->SetFastPaths(enabled); }
-    void SetBanding(TSoftwareBanding banding) { queue_->SetBanding(banding); }
+    void SetFastPaths(bool enabled);
+    void SetBanding(TSoftwareBanding banding);
 
   private:
     ~TSoftwareDevice();
     void RebuildPipeline();
+    TDrawQueue& TargetQueue() const { return *targetQueue_; }
+    // True when texture is the level of the current render target.
+    bool IsCurrentTarget(IDirect3DBaseTexture9* texture) const;
+    // The render target drawn into before: its held draws are carried out and a texture takes
+    // them as its texels.
+    void LeaveTarget();
 
     ComRef<IDirect3D9> adapter_;
     HWND focusWindow_;
@@ -65,6 +87,12 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
     bool inScene_ = false;
     TSoftwareDrawStats stats_;
     std::shared_ptr<TDrawQueue> queue_;  // textures it may read keep a weak reference
+    std::unique_ptr<TSoftwareSurface> backBufferSurface_;  // counted through the device
+    TSoftwareSurface* target_ = nullptr;                   // the back buffer or heldTarget_
+    TDrawQueue* targetQueue_ = nullptr;                    // target_'s
+    ComRef<IDirect3DSurface9> heldTarget_;                 // a render-target texture's level
+    bool fastPaths_ = true;
+    std::optional<TSoftwareBanding> banding_;  // set by a test, else the queue's own choice
 };
 
 }  // namespace soft3d

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/d3d9/pixel_format.h"
+#include "platform/d3d9/software_surface.h"
 
 namespace soft3d {
 
@@ -18,6 +19,19 @@ TSoftwareTexture::TSoftwareTexture(UINT width, UINT height, UINT levels, D3DFORM
     }
 }
 
+TSoftwareTexture::TSoftwareTexture(UINT width, UINT height, D3DFORMAT format, bool renderTarget)
+    : TSoftwareTexture(width, height, 1, renderTarget ? D3DFMT_X8R8G8B8 : format) {
+    format_ = format;
+    if (renderTarget) {
+        target_ = std::make_unique<TSoftwareSurface>(format, static_cast<int32_t>(width),
+                                                     static_cast<int32_t>(height),
+                                                     D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, this);
+        TakeTargetPixels();
+    }
+}
+
+TSoftwareTexture::~TSoftwareTexture() = default;
+
 UINT TSoftwareTexture::FullChainLength(UINT width, UINT height) {
     UINT n = 1;
     for (UINT side = std::max(width, height); side > 1; side >>= 1) ++n;
@@ -27,11 +41,9 @@ UINT TSoftwareTexture::FullChainLength(UINT width, UINT height) {
 HRESULT TSoftwareTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                                    DWORD /*Flags*/) {
     if (pLockedRect == nullptr || Level >= levels_.size()) return D3DERR_INVALIDCALL;
+    if (target_) return target_->LockPixels(pLockedRect, pRect);
     // Draws still to be carried out read the texels as they were when they were asked for.
-    std::vector<std::weak_ptr<TPendingTextureReads>> pending;
-    pending.swap(pendingReads_);
-    for (const auto& weak : pending)
-        if (const auto reads = weak.lock()) reads->FinishTextureReads();
+    FinishPendingReads();
     TLevel& level = levels_[Level];
     if (level.Locked) return D3DERR_INVALIDCALL;
     RECT r{0, 0, static_cast<LONG>(level.Width), static_cast<LONG>(level.Height)};
@@ -49,10 +61,41 @@ HRESULT TSoftwareTexture::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, cons
 }
 
 HRESULT TSoftwareTexture::UnlockRect(UINT Level) {
+    if (target_ && Level == 0) return target_->UnlockPixels();
     if (Level >= levels_.size() || !levels_[Level].Locked) return D3DERR_INVALIDCALL;
     levels_[Level].Locked = false;
     if (Level == 0) ++generation_;
     return D3D_OK;
+}
+
+HRESULT TSoftwareTexture::GetSurfaceLevel(UINT Level, IDirect3DSurface9** ppSurfaceLevel) {
+    if (ppSurfaceLevel == nullptr) return D3DERR_INVALIDCALL;
+    *ppSurfaceLevel = nullptr;
+    if (!target_ || Level != 0) return D3DERR_INVALIDCALL;
+    target_->AddRef();
+    *ppSurfaceLevel = target_.get();
+    return D3D_OK;
+}
+
+void TSoftwareTexture::FinishPendingReads() {
+    std::vector<std::weak_ptr<TPendingTextureReads>> pending;
+    pending.swap(pendingReads_);
+    for (const auto& weak : pending)
+        if (const auto reads = weak.lock()) reads->FinishTextureReads();
+}
+
+void TSoftwareTexture::TakeTargetPixels() {
+    FinishPendingReads();
+    TSurface& s = target_->Pixels();
+    TLevel& level = levels_[0];
+    for (int32_t y = 0; y < s.Height; ++y) {
+        uint32_t* out = level.Texels.data() + static_cast<size_t>(y) * level.Width;
+        const uint8_t* in = s.Row(y);
+        for (int32_t x = 0; x < s.Width; ++x)
+            out[x] = UnpackTarget(s.Format,
+                                  s.BytesPerPixel == 2 ? Load16(in + 2 * x) : Load32(in + 4 * x));
+    }
+    ++generation_;
 }
 
 void TSoftwareTexture::AddPendingReads(const std::weak_ptr<TPendingTextureReads>& reads) {

@@ -79,6 +79,7 @@ class TRecordingTexture final : public TRefCounted<IDirect3DTexture9> {
     HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                      DWORD Flags) override;
     HRESULT UnlockRect(UINT Level) override;
+    HRESULT GetSurfaceLevel(UINT Level, IDirect3DSurface9** ppSurfaceLevel) override;
 
     const std::string& Name() const { return name_; }
     UINT Width() const { return width_; }

@@ -143,7 +143,51 @@ class TRecordingDevice final : public TRefCounted<IDirect3DDevice9> {
         return D3D_OK;
     }
 
+    // The stand-in has no surfaces: the surface calls are logged and refused.
+    HRESULT CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
+                                        IDirect3DSurface9** ppSurface,
+                                        HANDLE* /*pSharedHandle*/) override {
+        rec_.Log(
+            LogLine("CreateOffscreenPlainSurface(%u, %u, %u, %u)", Width, Height, Format, Pool));
+        return Refuse(ppSurface);
+    }
+    HRESULT GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE /*Type*/,
+                          IDirect3DSurface9** ppBackBuffer) override {
+        rec_.Log(LogLine("GetBackBuffer(%u, %u)", iSwapChain, iBackBuffer));
+        return Refuse(ppBackBuffer);
+    }
+    HRESULT SetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9* pRenderTarget) override {
+        rec_.Log(LogLine("SetRenderTarget(%u, %s)", RenderTargetIndex,
+                         pRenderTarget ? "surface" : "nil"));
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT GetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget) override {
+        rec_.Log(LogLine("GetRenderTarget(%u)", RenderTargetIndex));
+        return Refuse(ppRenderTarget);
+    }
+    HRESULT GetViewport(D3DVIEWPORT9* pViewport) override {
+        rec_.Log("GetViewport()");
+        (void)pViewport;
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT StretchRect(IDirect3DSurface9* /*pSourceSurface*/, const RECT* /*pSourceRect*/,
+                        IDirect3DSurface9* /*pDestSurface*/, const RECT* /*pDestRect*/,
+                        D3DTEXTUREFILTERTYPE Filter) override {
+        rec_.Log(LogLine("StretchRect(%u)", Filter));
+        return D3DERR_INVALIDCALL;
+    }
+    HRESULT GetRenderTargetData(IDirect3DSurface9* /*pRenderTarget*/,
+                                IDirect3DSurface9* /*pDestSurface*/) override {
+        rec_.Log("GetRenderTargetData()");
+        return D3DERR_INVALIDCALL;
+    }
+
   private:
+    static HRESULT Refuse(IDirect3DSurface9** out) {
+        if (out != nullptr) *out = nullptr;
+        return D3DERR_INVALIDCALL;
+    }
+
     ~TRecordingDevice() override { rec_.DeviceGone(); }
 
     TRecorder& rec_;

@@ -59,6 +59,12 @@ HRESULT TRecordingTexture::UnlockRect(UINT Level) {
     return D3D_OK;
 }
 
+HRESULT TRecordingTexture::GetSurfaceLevel(UINT Level, IDirect3DSurface9** ppSurfaceLevel) {
+    rec_.Log(LogLine("%s.GetSurfaceLevel(%u)", name_.c_str(), Level));
+    if (ppSurfaceLevel != nullptr) *ppSurfaceLevel = nullptr;
+    return D3DERR_INVALIDCALL;  // the stand-in makes no render targets
+}
+
 uint32_t TRecordingTexture::Texel32(UINT x, UINT y) const {
     uint32_t v;
     std::memcpy(&v, bits_.data() + static_cast<size_t>(y) * pitch_ + x * 4u, 4);

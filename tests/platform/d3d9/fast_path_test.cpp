@@ -11,6 +11,7 @@
 
 #include "d3d_test_device.h"
 #include "random_scene.h"
+#include "simd_param_test.h"
 
 namespace {
 
@@ -93,17 +94,7 @@ TEST(SoftwareFastPathTest, RandomScenesGiveTheSameBytesOnBothPaths) {
     EXPECT_GT(totals.TexelBlendPixels, 10000u);
 }
 
-class SpanRoutineTest : public ::testing::TestWithParam<TSoftwareSimd> {
-  protected:
-    void SetUp() override {
-        previous_ = GetSoftwareSimd();
-        if (!SetSoftwareSimd(GetParam())) GTEST_SKIP() << "this CPU lacks the instruction set";
-    }
-    void TearDown() override { SetSoftwareSimd(previous_); }
-
-  private:
-    TSoftwareSimd previous_ = TSoftwareSimd::Scalar;
-};
+class SpanRoutineTest : public SimdParamTest {};
 
 TEST_P(SpanRoutineTest, RandomSpritesGiveTheGeneralBytes) {
     const int level = static_cast<int>(GetParam());
@@ -225,18 +216,6 @@ TEST_P(SpanRoutineTest, ValuesOnABoundaryFollowTheRuleAtAnySlope) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Software, SpanRoutineTest,
-                         ::testing::Values(TSoftwareSimd::Scalar, TSoftwareSimd::Sse2,
-                                           TSoftwareSimd::Avx2),
-                         [](const auto& info) {
-                             switch (info.param) {
-                                 case TSoftwareSimd::Scalar:
-                                     return "Scalar";
-                                 case TSoftwareSimd::Sse2:
-                                     return "Sse2";
-                                 default:
-                                     return "Avx2";
-                             }
-                         });
+INSTANTIATE_TEST_SUITE_P(Software, SpanRoutineTest, AllSimd(), SimdName);
 
 }  // namespace

@@ -1,0 +1,239 @@
+// Render targets: a scene drawn into a texture gives the bytes of the same scene drawn into the
+// back buffer (fast paths against the general path, held in bands against drawn at once, under
+// every instruction set), the texture then drawn as a sprite in the same frame, the refusals of a
+// texture read while it is drawn into, and reading a target back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "d3d_test_device.h"
+#include "random_scene.h"
+#include "simd_param_test.h"
+
+namespace {
+
+// The pixels of a surface, read back through a system-memory copy: rows of raw 16- or 32-bit
+// pixels.
+struct TReadBack {
+    int32_t Width = 0, Height = 0, BytesPerPixel = 0;
+    std::vector<uint8_t> Bytes;
+
+    uint32_t Raw(int32_t x, int32_t y) const {
+        const uint8_t* p = Bytes.data() + (static_cast<size_t>(y) * Width + x) * BytesPerPixel;
+        uint32_t v = 0;
+        std::memcpy(&v, p, static_cast<size_t>(BytesPerPixel));
+        return v;
+    }
+};
+
+TReadBack ReadBack(IDirect3DDevice9* d, IDirect3DSurface9* target) {
+    D3DSURFACE_DESC desc{};
+    EXPECT_EQ(target->GetDesc(&desc), D3D_OK);
+    ComRef<IDirect3DSurface9> copy;
+    EXPECT_EQ(d->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
+                                             D3DPOOL_SYSTEMMEM, copy.Put(), nullptr),
+              D3D_OK);
+    EXPECT_EQ(d->GetRenderTargetData(target, copy.Get()), D3D_OK);
+    TReadBack out;
+    out.Width = static_cast<int32_t>(desc.Width);
+    out.Height = static_cast<int32_t>(desc.Height);
+    out.BytesPerPixel = desc.Format == D3DFMT_X8R8G8B8 ? 4 : 2;
+    D3DLOCKED_RECT lr{};
+    EXPECT_EQ(copy->LockRect(&lr, nullptr, 0), D3D_OK);
+    const size_t row = static_cast<size_t>(out.Width) * out.BytesPerPixel;
+    out.Bytes.resize(row * out.Height);
+    for (int32_t y = 0; y < out.Height; ++y)
+        std::memcpy(out.Bytes.data() + row * y, static_cast<uint8_t*>(lr.pBits) + lr.Pitch * y,
+                    row);
+    EXPECT_EQ(copy->UnlockRect(), D3D_OK);
+    return out;
+}
+
+std::string FirstDifference(const TReadBack& a, const TSoftwareBackBuffer& b, int32_t atX = 0,
+                            int32_t atY = 0) {
+    for (int32_t y = 0; y < a.Height; ++y)
+        for (int32_t x = 0; x < a.Width; ++x)
+            if (a.Raw(x, y) != b.Raw(atX + x, atY + y))
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+    return "";
+}
+
+ComRef<IDirect3DTexture9> MakeTarget(IDirect3DDevice9* d, UINT w, UINT h, D3DFORMAT format) {
+    ComRef<IDirect3DTexture9> t;
+    EXPECT_EQ(
+        d->CreateTexture(w, h, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, t.Put(), nullptr),
+        D3D_OK);
+    return t;
+}
+
+ComRef<IDirect3DSurface9> LevelOf(IDirect3DTexture9* t) {
+    ComRef<IDirect3DSurface9> s;
+    EXPECT_EQ(t->GetSurfaceLevel(0, s.Put()), D3D_OK);
+    return s;
+}
+
+ComRef<IDirect3DSurface9> BackBufferOf(IDirect3DDevice9* d) {
+    ComRef<IDirect3DSurface9> s;
+    EXPECT_EQ(d->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, s.Put()), D3D_OK);
+    return s;
+}
+
+// A random scene of clears, draws and sprites on a width x height target, drawn the same on every
+// device given (each with its own copy of the texture), with r seeded alike.
+void DrawScene(TRandomScene& r, int32_t w, int32_t h, IDirect3DDevice9* d,
+               IDirect3DTexture9* texture, const TTexture& tex) {
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, r.Color(), 1, 0);
+    const int draws = r.Int(5, 30);
+    for (int draw = 0; draw < draws; ++draw) {
+        if (r.Chance(5)) {
+            const D3DRECT rect{r.Int(-5, w), r.Int(-5, h), r.Int(0, w + 5), r.Int(0, h + 5)};
+            ASSERT_EQ(d->Clear(1, &rect, D3DCLEAR_TARGET, r.Color(), 1, 0), D3D_OK);
+            continue;
+        }
+        const bool sprite = r.Chance(50);
+        const TStates states = sprite ? SpanStates(r) : RandomStates(r);
+        TDraw dr;
+        if (sprite)
+            dr.Vertices = RandomSprite(r, w, h);
+        else
+            dr = RandomDraw(r, tex, w, h);
+        const TDrawBytes laid = LayOut(dr, kFvfColorTex);
+        Apply(d, states);
+        d->SetTexture(0, r.Chance(85) ? texture : nullptr);
+        d->SetFVF(kFvfColorTex);
+        ASSERT_EQ(d->DrawPrimitiveUP(dr.Type, laid.Count, laid.Bytes.data(), laid.Stride), D3D_OK);
+    }
+}
+
+class RenderTargetTest : public SimdParamTest {};
+
+// One device draws each scene into a render texture with its fast paths, held in bands; the other
+// draws it into its back buffer through the general path at once. The texture's pixels equal the
+// back buffer's, in every target format.
+TEST_P(RenderTargetTest, AScenePaintedIntoATextureEqualsItInTheBackBuffer) {
+    const std::pair<UINT, UINT> sizes[] = {{96, 64}, {61, 97}, {200, 150}};
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        TRandomScene pick(seed * 7877u);
+        const auto [w, h] = sizes[pick.Int(0, 2)];
+        const D3DFORMAT format =
+            pick.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8});
+        const TTexture tex = RandomTexture(pick);
+        // The back buffer of the drawing device differs from the texture in size and format.
+        TTestDevice drawn(D3DFMT_X8R8G8B8, 40, 30), reference(format, w, h);
+        ASSERT_TRUE(SetSoftwareBanding(drawn.Get(), TSoftwareBanding::Always));
+        ASSERT_TRUE(SetSoftwareBanding(reference.Get(), TSoftwareBanding::Off));
+        ASSERT_TRUE(SetSoftwareFastPaths(reference.Get(), false));
+        const ComRef<IDirect3DTexture9> target = MakeTarget(drawn.Get(), w, h, format);
+        const ComRef<IDirect3DSurface9> level = LevelOf(target.Get());
+        const auto texDrawn = drawn.MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
+        const auto texRef = reference.MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
+        ASSERT_EQ(drawn->SetRenderTarget(0, level.Get()), D3D_OK);
+        for (int frame = 0; frame < 2; ++frame) {
+            const uint32_t sceneSeed = seed * 31u + static_cast<uint32_t>(frame);
+            TRandomScene a(sceneSeed), b(sceneSeed);
+            DrawScene(a, static_cast<int32_t>(w), static_cast<int32_t>(h), drawn.Get(),
+                      texDrawn.Get(), tex);
+            DrawScene(b, static_cast<int32_t>(w), static_cast<int32_t>(h), reference.Get(),
+                      texRef.Get(), tex);
+            ASSERT_EQ(FirstDifference(ReadBack(drawn.Get(), level.Get()), reference.BackBuffer()),
+                      "")
+                << "seed " << seed << " frame " << frame << ", " << w << " x " << h << ", format "
+                << format;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Software, RenderTargetTest, AllSimd(), SimdName);
+
+// A texture drawn into, then drawn 1:1 as a sprite into the back buffer in the same frame, shows
+// the pixels of the same scene drawn straight into a back buffer; a sprite held before the texture
+// is drawn into again keeps showing what it held.
+TEST(RenderTargetFrameTest, ATextureDrawnIntoIsASpriteInTheSameFrame) {
+    for (const TSoftwareBanding banding : {TSoftwareBanding::Off, TSoftwareBanding::Always}) {
+        for (const D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}) {
+            SCOPED_TRACE(testing::Message()
+                         << "banding " << static_cast<int>(banding) << ", format " << format);
+            constexpr int32_t kSide = 32, kAtX = 7, kAtY = 5;
+            TTestDevice d(format, 64, 48), reference(format, kSide, kSide);
+            ASSERT_TRUE(SetSoftwareBanding(d.Get(), banding));
+            TRandomScene pick(99);
+            const TTexture tex = RandomTexture(pick);
+            const auto texD = d.MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
+            const auto texRef =
+                reference.MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
+            const ComRef<IDirect3DTexture9> target = MakeTarget(d.Get(), kSide, kSide, format);
+            const ComRef<IDirect3DSurface9> back = BackBufferOf(d.Get());
+
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030u, 1, 0);
+            ASSERT_EQ(d->SetRenderTarget(0, LevelOf(target.Get()).Get()), D3D_OK);
+            TRandomScene a(5), b(5);
+            DrawScene(a, kSide, kSide, d.Get(), texD.Get(), tex);
+            DrawScene(b, kSide, kSide, reference.Get(), texRef.Get(), tex);
+            ASSERT_EQ(d->SetRenderTarget(0, back.Get()), D3D_OK);
+            // Opaque 1:1 texels: the copy path.
+            d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+            d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+            d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+            d->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+            d->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+            ASSERT_EQ(d->SetTexture(0, target.Get()), D3D_OK);
+            ASSERT_EQ(
+                d.TexFan(TTestDevice::SpriteQuad(kAtX, kAtY, 0, 0, kSide, kSide, kSide, kSide)),
+                D3D_OK);
+            // The texture drawn into again: the sprite above keeps the first scene.
+            ASSERT_EQ(d->SetTexture(0, nullptr), D3D_OK);
+            ASSERT_EQ(d->SetRenderTarget(0, LevelOf(target.Get()).Get()), D3D_OK);
+            ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFFu, 1, 0), D3D_OK);
+            ASSERT_EQ(d->SetRenderTarget(0, back.Get()), D3D_OK);
+
+            const TSoftwareBackBuffer frame = d.BackBuffer(), expected = reference.BackBuffer();
+            // 0xFF102030 as stored: 16, 32, 48 rounded to 2, 8 and 6 in R5G6B5.
+            const uint32_t background = format == D3DFMT_R5G6B5 ? 0x1106u : 0xFF102030u;
+            for (int32_t y = 0; y < 48; ++y)
+                for (int32_t x = 0; x < 64; ++x) {
+                    const bool inside =
+                        x >= kAtX && x < kAtX + kSide && y >= kAtY && y < kAtY + kSide;
+                    const uint32_t want = inside ? expected.Raw(x - kAtX, y - kAtY) : background;
+                    ASSERT_EQ(frame.Raw(x, y), want) << "pixel " << x << "," << y;
+                }
+            // The texture now holds the white clear.
+            EXPECT_EQ(ReadBack(d.Get(), LevelOf(target.Get()).Get()).Raw(3, 3),
+                      format == D3DFMT_R5G6B5 ? 0xFFFFu : 0xFFFFFFFFu);
+        }
+    }
+}
+
+// StretchRect into a back buffer whose frame is held: it lands after the draws before it and under
+// those after it.
+TEST(RenderTargetFrameTest, StretchRectTakesItsPlaceAmongHeldDraws) {
+    for (const TSoftwareBanding banding : {TSoftwareBanding::Off, TSoftwareBanding::Always}) {
+        TTestDevice d(D3DFMT_X8R8G8B8, 8, 8);
+        ASSERT_TRUE(SetSoftwareBanding(d.Get(), banding));
+        ComRef<IDirect3DSurface9> green, back = BackBufferOf(d.Get());
+        ASSERT_EQ(d->CreateOffscreenPlainSurface(2, 2, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
+                                                 green.Put(), nullptr),
+                  D3D_OK);
+        constexpr uint32_t kGreen = 0xFF00FF00u;
+        D3DLOCKED_RECT lr{};
+        ASSERT_EQ(green->LockRect(&lr, nullptr, 0), D3D_OK);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                std::memcpy(static_cast<uint8_t*>(lr.pBits) + y * lr.Pitch + 4 * x, &kGreen, 4);
+        ASSERT_EQ(green->UnlockRect(), D3D_OK);
+
+        ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000u, 1, 0), D3D_OK);
+        const RECT to{0, 0, 4, 4};
+        ASSERT_EQ(d->StretchRect(green.Get(), nullptr, back.Get(), &to, D3DTEXF_POINT), D3D_OK);
+        const D3DRECT blue{2, 2, 6, 6};
+        ASSERT_EQ(d->Clear(1, &blue, D3DCLEAR_TARGET, 0xFF0000FFu, 1, 0), D3D_OK);
+        const std::pair<int, uint32_t> expected[] = {
+            {0, 0xFF00FF00u}, {3, 0xFF0000FFu}, {5, 0xFF0000FFu}, {7, 0xFFFF0000u}};
+        for (const auto& [at, color] : expected)
+            EXPECT_EQ(d.Argb(at, at), color)
+                << "banding " << static_cast<int>(banding) << ", pixel " << at << "," << at;
+    }
+}
+
+}  // namespace
