@@ -3,6 +3,7 @@
 // Programs may include the headers one by one instead; nothing else in the tree is public.
 #include "gfx/d3d_device.h"
 #include "gfx/font.h"
+#include "gfx/game_device.h"
 #include "gfx/gfx_device.h"
 #include "gfx/gfx_types.h"
 #include "gfx/text.h"
@@ -18,6 +19,7 @@
 #include "platform/windows/key_state.h"
 #include "platform/windows/virtual_keys.h"
 #include "platform/windows/window_services.h"
+#include "platform/windows/xinput.h"
 #include "util/files.h"
 #include "util/int_sqrt.h"
 #include "util/memory.h"

@@ -9,19 +9,22 @@ set(MAZE2D_PUBLIC_HEADERS
     gfx/gfx_device.h
     gfx/d3d_device.h
     gfx/texture_loader.h
+    # Beyond the contract: blend kinds, lines, render targets, reading pixels back, screenshots.
+    gfx/game_device.h
     # Text: fonts from files or built in, strings drawn and measured through the contract.
     gfx/font.h
     gfx/text.h
     platform/fonts/font_error.h
     # Direct3D 9 itself, for programs that talk to the device the library drives.
     platform/d3d9/d3d9.h
-    # The application, its forms and timers, and the keyboard.
+    # The application, its forms and timers, the keyboard, the mouse (form events) and gamepads.
     platform/forms/application.h
     platform/forms/form.h
     platform/forms/timer.h
     platform/forms/events.h
     platform/windows/virtual_keys.h
     platform/windows/key_state.h
+    platform/windows/xinput.h
     platform/windows/window_services.h
     # Pictures: the loader's error, and BMP files written from pixels.
     platform/imaging/image_error.h
