@@ -7,6 +7,7 @@
 #include "gfx/game_device.h"
 #include "platform/fonts/font_error.h"
 #include "platform/windows/virtual_keys.h"
+#include "sprite_hit.h"
 #include "sprite_sheet.h"
 
 TSpriteForm* SpriteForm = nullptr;
@@ -18,7 +19,8 @@ namespace {
 const TFormSettings SpriteFormSettings{
     .Caption = "Sprites", .Left = 0, .Top = 0, .Width = ShowWidth, .Height = ShowHeight};
 constexpr TArgb Background = 0xFF304060;
-constexpr int32_t PaceWindow = 50;  // ticks: half a second at full rate
+constexpr TArgb OutlineColor = 0xFFFFE040;  // around the sprite under the mouse
+constexpr int32_t PaceWindow = 50;          // ticks: half a second at full rate
 constexpr uint32_t FieldSeed = 2024;
 
 double SecondsSince(std::chrono::steady_clock::time_point Start) {
@@ -62,6 +64,7 @@ TSpriteForm::TSpriteForm(TComponent* Owner)
     };
     OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
                          int32_t Y) { FormMouseDown(Sender, Button, Shift, X, Y); };
+    OnMouseMove = [this](TObject*, TShiftState, int32_t X, int32_t Y) { pointer_ = {X, Y}; };
     OnMouseWheel = [this](TObject* Sender, TShiftState Shift, int32_t WheelDelta, int32_t X,
                           int32_t Y, bool& Handled) {
         FormMouseWheel(Sender, Shift, WheelDelta, X, Y, Handled);
@@ -215,6 +218,13 @@ void TSpriteForm::DrawFrame() {
         device_->DrawSprite(static_cast<int32_t>(std::lround(s.X)),
                             static_cast<int32_t>(std::lround(s.Y)), sheet_, s.Frame * SpriteSize, 0,
                             SpriteSize, SpriteSize, s.Alpha, s.Bright, s.Angle, s.Scale);
+    }
+    // The sprite the mouse points at, outlined in yellow.
+    if (const auto under = SpriteAt(field_.Sprites(), static_cast<float>(pointer_.x),
+                                    static_cast<float>(pointer_.y), SpriteSize)) {
+        const TPixelBox box = SpriteBox(field_.Sprites()[*under], SpriteSize);
+        device_->DrawRectOutline(box.Left, box.Top, box.Width, box.Height, OutlineColor,
+                                 OutlineColor, OutlineColor, OutlineColor);
     }
     if (inset_ != nullptr) {  // framed in white, drawn opaque
         const int32_t x = ShowWidth - InsetWidth - 8, y = ShowHeight - InsetHeight - 8;

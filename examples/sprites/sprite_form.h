@@ -74,6 +74,7 @@ class TSpriteForm : public TForm {
     PTextureInfo sheet_ = nullptr;
     std::unique_ptr<TShowOverlay> overlay_;
     double frameMs_ = 0;            // how long the last frame took to draw and present
+    POINT pointer_{-1, -1};         // where the mouse was last seen, in frame pixels
     PTextureInfo inset_ = nullptr;  // nil when the device makes no render target
     TSpriteField field_;
     TTickPace pace_;
