@@ -47,6 +47,8 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
     // Off: every triangle is drawn through the general per-pixel path (tests compare the two).
     void SetFastPaths(bool enabled) { queue_->SetFastPaths(enabled); }
     void SetBanding(TSoftwareBanding banding) { queue_->SetBanding(banding); }
+    void SetBandCount(int32_t bands) { queue_->SetBandCount(bands); }
+    const std::vector<TSoftwareBandShare>& BandShares() const { return queue_->LastShares(); }
 
   private:
     ~TSoftwareDevice();
