@@ -306,9 +306,9 @@ int PrintIsa() {
                                                  {"avx512f", __builtin_cpu_supports("avx512f")},
                                                  {"avx512bw", __builtin_cpu_supports("avx512bw")}};
     for (const auto& [name, has] : sets) std::printf(" %s%s", has ? "" : "no-", name);
-    static const char* const kSimdNames[] = {"scalar", "sse2", "avx2"};
+    static const char* const kSimdNames[] = {"scalar", "sse2", "avx2", "avx512"};
     std::printf(
-        "\nours: span routines in %s (chosen at run time; MAZE_SIMD=scalar|sse2|avx2 "
+        "\nours: span routines in %s (chosen at run time; MAZE_SIMD=scalar|sse2|avx2|avx512 "
         "forces one)\n",
         kSimdNames[static_cast<int>(GetSoftwareSimd())]);
     const auto gl = MakeSpriteRenderer("gl", List("W5", 1).Texture);

@@ -106,7 +106,7 @@ TSoftwareSimd GetSoftwareSimd() {
 TSoftwareSpanCounts GetSoftwareSpanCounts() {
     const soft3d::TSpanCounts c = soft3d::SpanCounts();
     TSoftwareSpanCounts out;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < soft3d::kSimdLevels; ++i) {
         out.Span[i] = c.Span[i];
         out.Row[i] = c.Row[i];
     }

@@ -100,8 +100,8 @@ bool GetSoftwareBandShares(IDirect3DDevice9* device, std::vector<TSoftwareBandSh
 
 // The instruction set of the span routines specialised to the render state (all devices, from
 // now on). False, with no change, when the CPU lacks it. At start: the best the CPU has, or the
-// one the environment variable MAZE_SIMD names (scalar, sse2, avx2).
-enum class TSoftwareSimd { Scalar, Sse2, Avx2 };
+// one the environment variable MAZE_SIMD names (scalar, sse2, avx2, avx512).
+enum class TSoftwareSimd { Scalar, Sse2, Avx2, Avx512 };
 bool SetSoftwareSimd(TSoftwareSimd simd);
 TSoftwareSimd GetSoftwareSimd();
 
@@ -110,8 +110,8 @@ TSoftwareSimd GetSoftwareSimd();
 // general span for states no specialised routine covers, and the spans a specialised routine
 // handed to the general one because their values were out of its range.
 struct TSoftwareSpanCounts {
-    uint64_t Span[3] = {};
-    uint64_t Row[3] = {};
+    uint64_t Span[4] = {};
+    uint64_t Row[4] = {};
     uint64_t General = 0;
     uint64_t OutOfRange = 0;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The specialised span routines, written once over N lanes of 32 bits and compiled per
-// instruction set: N = 1 (plain scalar code), N = 4 (SSE2), N = 8 (AVX2, in a translation unit
-// of its own built with -mavx2). Everything here has internal linkage, so the copies built for
-// different instruction sets never mix at link time.
+// instruction set: N = 1 (plain scalar code), N = 4 (SSE2), N = 8 (AVX2) and N = 16 (AVX-512),
+// the last two in translation units of their own built for their instruction sets. Everything here
+// has internal linkage, so the copies built for different instruction sets never mix at link time.
 //
 // Every lane computes the general span's integers exactly:
 // - bilinear: (top x (256 - wv) + bottom x wv + 32768) >> 16 with top = c00 x (256 - wu) + c10 x
@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__AVX2__)
+#if defined(__AVX2__) || defined(__AVX512F__)
 #include <immintrin.h>
 #endif
 
@@ -96,6 +96,17 @@ SPAN_INLINE U BothFields(U w) {
 
 template <int N>
 SPAN_INLINE typename TLanes<N>::U Gather(const uint32_t* base, typename TLanes<N>::I index) {
+    static_assert(N <= kMostLanes);
+#if defined(__AVX512F__)
+    if constexpr (N == 16) {
+        using U = typename TLanes<N>::U;
+        // The masked form, all lanes on, from zeros: the plain one starts from an undefined
+        // register, which GCC 12 warns of.
+        return reinterpret_cast<U>(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF,
+                                                               reinterpret_cast<__m512i>(index),
+                                                               static_cast<const void*>(base), 4));
+    }
+#endif
 #if defined(__AVX2__)
     if constexpr (N == 8) {
         using U = typename TLanes<N>::U;

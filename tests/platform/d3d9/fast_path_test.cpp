@@ -176,15 +176,17 @@ TEST_P(SpanRoutineTest, PointTakesTheTexelContainingThePosition) {
 
 INSTANTIATE_TEST_SUITE_P(Software, SpanRoutineTest,
                          ::testing::Values(TSoftwareSimd::Scalar, TSoftwareSimd::Sse2,
-                                           TSoftwareSimd::Avx2),
+                                           TSoftwareSimd::Avx2, TSoftwareSimd::Avx512),
                          [](const auto& info) {
                              switch (info.param) {
                                  case TSoftwareSimd::Scalar:
                                      return "Scalar";
                                  case TSoftwareSimd::Sse2:
                                      return "Sse2";
-                                 default:
+                                 case TSoftwareSimd::Avx2:
                                      return "Avx2";
+                                 default:
+                                     return "Avx512";
                              }
                          });
 
