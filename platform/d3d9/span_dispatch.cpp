@@ -19,6 +19,10 @@ bool CpuHas(TSimdLevel level) {
     if (level == TSimdLevel::Avx2) return __builtin_cpu_supports("avx2");
     if (level == TSimdLevel::Sse2) return __builtin_cpu_supports("sse2");
     return true;
+#elif defined(__wasm_simd128__)
+    // A module built with SIMD runs only where the engine has it: the 4-lane set in WebAssembly
+    // SIMD stands in the place of SSE2.
+    return level == TSimdLevel::Scalar || level == TSimdLevel::Sse2;
 #else
     return level == TSimdLevel::Scalar;
 #endif
