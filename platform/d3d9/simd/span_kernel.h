@@ -145,6 +145,86 @@ SPAN_INLINE typename TLanes<N>::U PickFrom16(const uint32_t* base, typename TLan
     return Gather<N>(base, index);
 }
 
+// Whether lanes can gather a texel and its right-hand neighbour as one 64-bit word (AVX2 and
+// AVX-512): half the loads of gathering them one by one.
+template <int N>
+constexpr bool PairLanes = false;
+#if defined(__AVX2__)
+template <>
+constexpr bool PairLanes<8> = true;
+#endif
+#if defined(__AVX512F__)
+template <>
+constexpr bool PairLanes<16> = true;
+#endif
+
+// True when next[k] == first[k] + 1 in every lane.
+template <int N>
+SPAN_INLINE bool AllNext(typename TLanes<N>::I first, typename TLanes<N>::I next) {
+#if defined(__AVX512F__)
+    if constexpr (N == 16)
+        return _mm512_cmpeq_epi32_mask(reinterpret_cast<__m512i>(next - first),
+                                       _mm512_set1_epi32(1)) == 0xFFFF;
+#endif
+#if defined(__AVX2__)
+    if constexpr (N == 8)
+        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(reinterpret_cast<__m256i>(next - first),
+                                                       _mm256_set1_epi32(1))) == -1;
+#endif
+    (void)first;
+    (void)next;
+    return false;
+}
+
+// base[index[k]] into *left and base[index[k] + 1] into *right, both readable, for PairLanes.
+template <int N>
+SPAN_INLINE void GatherPairs(const uint32_t* base, typename TLanes<N>::I index,
+                             typename TLanes<N>::U* left, typename TLanes<N>::U* right) {
+#if defined(__AVX512F__)
+    if constexpr (N == 16) {
+        using U = typename TLanes<N>::U;
+        // The indices of lanes 0-7 and 8-15 (copied out: the extracting intrinsics start from
+        // an undefined register, which GCC 12 warns of).
+        __m256i low, high;
+        std::memcpy(&low, &index, sizeof low);
+        std::memcpy(&high, reinterpret_cast<const uint8_t*>(&index) + sizeof low, sizeof high);
+        const __m512i zero = _mm512_setzero_si512();
+        const __m512i a =
+            _mm512_mask_i32gather_epi64(zero, 0xFF, low, static_cast<const void*>(base), 4);
+        const __m512i b =
+            _mm512_mask_i32gather_epi64(zero, 0xFF, high, static_cast<const void*>(base), 4);
+        const __m512i even =
+            _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        *left = reinterpret_cast<U>(_mm512_permutex2var_epi32(a, even, b));
+        *right = reinterpret_cast<U>(
+            _mm512_permutex2var_epi32(a, _mm512_add_epi32(even, _mm512_set1_epi32(1)), b));
+        return;
+    }
+#endif
+#if defined(__AVX2__)
+    if constexpr (N == 8) {
+        using U = typename TLanes<N>::U;
+        const __m256i i = reinterpret_cast<__m256i>(index);
+        const auto* p = reinterpret_cast<const long long*>(base);
+        const __m256i a = _mm256_i32gather_epi64(p, _mm256_castsi256_si128(i), 4);
+        const __m256i b = _mm256_i32gather_epi64(p, _mm256_extracti128_si256(i, 1), 4);
+        // a holds the pairs of lanes 0-3 as words L0 R0 L1 R1 | L2 R2 L3 R3, b those of 4-7.
+        const __m256i order = _mm256_setr_epi32(0, 2, 1, 3, 4, 6, 5, 7);
+        const __m256i sa = _mm256_permutevar8x32_epi32(a, order);  // L0 L1 R0 R1 | L2 L3 R2 R3
+        const __m256i sb = _mm256_permutevar8x32_epi32(b, order);  // L4 L5 R4 R5 | L6 L7 R6 R7
+        const __m256i lo = _mm256_unpacklo_epi64(sa, sb);          // L0 L1 L4 L5 | L2 L3 L6 L7
+        const __m256i hi = _mm256_unpackhi_epi64(sa, sb);          // R0 R1 R4 R5 | R2 R3 R6 R7
+        *left = reinterpret_cast<U>(_mm256_permute4x64_epi64(lo, 0xD8));  // 64-bit words 0 2 1 3
+        *right = reinterpret_cast<U>(_mm256_permute4x64_epi64(hi, 0xD8));
+        return;
+    }
+#endif
+    for (int k = 0; k < N; ++k) {
+        (*left)[k] = base[index[k]];
+        (*right)[k] = base[index[k] + 1];
+    }
+}
+
 // A tracked value across the lanes: lane k holds the value at pixel x0 + k.
 template <int N>
 struct TTrackLanes {
@@ -271,10 +351,16 @@ SPAN_INLINE typename TLanes<N>::U SampleLanes(const TSpanJob& job, const TTrackL
         return Gather<N>(job.Texels, row0 + u.I0) | job.TexelOr;
     } else {
         const I row1 = v.I1 * width;
-        const U t00 = Gather<N>(job.Texels, row0 + u.I0);
-        const U t10 = Gather<N>(job.Texels, row0 + u.I1);
-        const U t01 = Gather<N>(job.Texels, row1 + u.I0);
-        const U t11 = Gather<N>(job.Texels, row1 + u.I1);
+        U t00, t10, t01, t11;
+        if (PairLanes<N> && AllNext<N>(u.I0, u.I1)) {
+            GatherPairs<N>(job.Texels, row0 + u.I0, &t00, &t10);
+            GatherPairs<N>(job.Texels, row1 + u.I0, &t01, &t11);
+        } else {
+            t00 = Gather<N>(job.Texels, row0 + u.I0);
+            t10 = Gather<N>(job.Texels, row0 + u.I1);
+            t01 = Gather<N>(job.Texels, row1 + u.I0);
+            t11 = Gather<N>(job.Texels, row1 + u.I1);
+        }
         const U wu = s.Hi & 255u, wv = t.Hi & 255u;
         U topRb, topAg, bottomRb, bottomAg;
         FirstStep(t00, t10, BothFields(wu), &topRb, &topAg);
