@@ -145,14 +145,11 @@ SPAN_INLINE typename TLanes<N>::U PickFrom16(const uint32_t* base, typename TLan
     return Gather<N>(base, index);
 }
 
-// Whether lanes can gather a texel and its right-hand neighbour as one 64-bit word (AVX2 and
-// AVX-512): half the loads of gathering them one by one.
+// Whether lanes gather a texel and its right-hand neighbour as one 64-bit word: half the loads of
+// gathering them one by one. AVX-512 only: in AVX2 the shuffles that sort the words cost what the
+// loads save (W3 measured no faster).
 template <int N>
 constexpr bool PairLanes = false;
-#if defined(__AVX2__)
-template <>
-constexpr bool PairLanes<8> = true;
-#endif
 #if defined(__AVX512F__)
 template <>
 constexpr bool PairLanes<16> = true;
@@ -165,11 +162,6 @@ SPAN_INLINE bool AllNext(typename TLanes<N>::I first, typename TLanes<N>::I next
     if constexpr (N == 16)
         return _mm512_cmpeq_epi32_mask(reinterpret_cast<__m512i>(next - first),
                                        _mm512_set1_epi32(1)) == 0xFFFF;
-#endif
-#if defined(__AVX2__)
-    if constexpr (N == 8)
-        return _mm256_movemask_epi8(_mm256_cmpeq_epi32(reinterpret_cast<__m256i>(next - first),
-                                                       _mm256_set1_epi32(1))) == -1;
 #endif
     (void)first;
     (void)next;
@@ -198,24 +190,6 @@ SPAN_INLINE void GatherPairs(const uint32_t* base, typename TLanes<N>::I index,
         *left = reinterpret_cast<U>(_mm512_permutex2var_epi32(a, even, b));
         *right = reinterpret_cast<U>(
             _mm512_permutex2var_epi32(a, _mm512_add_epi32(even, _mm512_set1_epi32(1)), b));
-        return;
-    }
-#endif
-#if defined(__AVX2__)
-    if constexpr (N == 8) {
-        using U = typename TLanes<N>::U;
-        const __m256i i = reinterpret_cast<__m256i>(index);
-        const auto* p = reinterpret_cast<const long long*>(base);
-        const __m256i a = _mm256_i32gather_epi64(p, _mm256_castsi256_si128(i), 4);
-        const __m256i b = _mm256_i32gather_epi64(p, _mm256_extracti128_si256(i, 1), 4);
-        // a holds the pairs of lanes 0-3 as words L0 R0 L1 R1 | L2 R2 L3 R3, b those of 4-7.
-        const __m256i order = _mm256_setr_epi32(0, 2, 1, 3, 4, 6, 5, 7);
-        const __m256i sa = _mm256_permutevar8x32_epi32(a, order);  // L0 L1 R0 R1 | L2 L3 R2 R3
-        const __m256i sb = _mm256_permutevar8x32_epi32(b, order);  // L4 L5 R4 R5 | L6 L7 R6 R7
-        const __m256i lo = _mm256_unpacklo_epi64(sa, sb);          // L0 L1 L4 L5 | L2 L3 L6 L7
-        const __m256i hi = _mm256_unpackhi_epi64(sa, sb);          // R0 R1 R4 R5 | R2 R3 R6 R7
-        *left = reinterpret_cast<U>(_mm256_permute4x64_epi64(lo, 0xD8));  // 64-bit words 0 2 1 3
-        *right = reinterpret_cast<U>(_mm256_permute4x64_epi64(hi, 0xD8));
         return;
     }
 #endif
