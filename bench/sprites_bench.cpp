@@ -1,12 +1,16 @@
 // Sprites drawn by ours (TD3DDevice::DrawSprite into the 640 x 480 R5G6B5 back buffer) beside
 // the peers, in one run, on the same seeded sprite lists and the same quads: SDL2's software
-// renderer, pixman, llvmpipe through OSMesa. Prints a table of time per frame, covered pixels and
-// ratios at the end.
+// renderer, pixman, llvmpipe through OSMesa, and Skia (a Node script of its own, see
+// support/skia_peer.h, whose frames and timings are read from SPRITE_SKIA_DIR when it is set).
+// Prints a table of time per frame, covered pixels and ratios at the end.
 //
 //   sprites_bench [benchmark flags]        the timings, the 5 ms searches (W5, by CPU and by
 //                                          wall time) and the table
 //   sprites_bench --check                  covered pixels and each peer's difference to ours
 //   sprites_bench --isa                    the instruction sets this process may use
+//   sprites_bench --export=DIR             the sprite lists for the Skia script
+//   sprites_bench --bands [flags]          ours on 1, 2, 3, 4 and 8 band threads: time per frame
+//                                          and each thread's share of the pixels
 //   sprites_bench --frames=N --list=W1 --renderer=ours|sdl|pixman|gl [--sprites=N]
 //                                          N frames inside SpriteBenchFrames, for callgrind
 #include <benchmark/benchmark.h>
@@ -23,6 +27,7 @@
 #include "platform/d3d9/software_hooks.h"
 #include "support/bench_device.h"
 #include "support/image_compare.h"
+#include "support/skia_peer.h"
 #include "support/sprite_lists.h"
 #include "support/sprite_renderer.h"
 
@@ -33,6 +38,18 @@ const char* const kRenderers[] = {"ours", "sdl", "pixman", "gl"};
 constexpr double kBudgetMs = 5.0;
 constexpr int32_t kMostSprites = 40000;  // the W5 search stops there
 constexpr int32_t kCountedW5Sprites = 1000;
+
+std::string SkiaDir() {
+    const char* dir = std::getenv("SPRITE_SKIA_DIR");
+    return dir == nullptr ? "" : dir;
+}
+
+// What Skia's frame leaves out of a list: it draws no Bright.
+std::string SkiaCaveat(const TSpriteList& list) {
+    for (const TSpriteDraw& s : list.Sprites)
+        if (s.Bright != 255) return "Bright not drawn (canvas has no tint)";
+    return {};
+}
 
 const TSpriteList& List(const std::string& name, int32_t count) {
     static std::map<std::pair<std::string, int32_t>, TSpriteList> lists;
@@ -66,6 +83,53 @@ void BM_Sprites(benchmark::State& state, const std::string& listName, const std:
     state.counters["covered_px"] = static_cast<double>(Covered(list));
     const std::string caveat = renderer->Caveat(list);
     if (!caveat.empty()) state.SetLabel(caveat);
+}
+
+// Ours drawing list on a given number of band threads: the time per frame, and per thread the
+// share of the frame's pixels it drew (thread 0 is the caller's) and the pieces it took.
+void BM_Bands(benchmark::State& state, const std::string& listName, int32_t threads) {
+    const TSpriteList& list = List(listName, DefaultSpriteCount(listName));
+    const auto renderer = MakeSpriteRenderer("ours", list.Texture);
+    if (!renderer->SetBandThreads(threads)) {
+        state.SkipWithError("no band count");
+        return;
+    }
+    renderer->Draw(list);  // the frame after this one is held and banded
+    std::vector<double> pixels(static_cast<size_t>(threads)), pieces(pixels.size());
+    int64_t frames = 0;
+    for (auto _ : state) {
+        renderer->Draw(list);
+        benchmark::ClobberMemory();
+        const std::vector<TSoftwareBandShare> shares = renderer->BandShares();
+        for (size_t i = 0; i < shares.size() && i < pixels.size(); ++i) {
+            pixels[i] += static_cast<double>(shares[i].Pixels);
+            pieces[i] += shares[i].Pieces;
+        }
+        ++frames;
+    }
+    double total = 0;
+    for (const double p : pixels) total += p;
+    for (size_t i = 0; i < pixels.size() && total > 0; ++i) {
+        state.counters["t" + std::to_string(i) + "_share"] = pixels[i] / total;
+        state.counters["t" + std::to_string(i) + "_pieces"] =
+            pieces[i] / static_cast<double>(frames);
+    }
+}
+
+int RunBands(int argc, char** argv) {
+    for (const char* l : {"W1", "W3"})
+        for (const int32_t threads : {1, 2, 3, 4, 8})
+            benchmark::RegisterBenchmark(
+                (std::string("bands/") + l + "/" + std::to_string(threads)).c_str(), BM_Bands,
+                std::string(l), threads)
+                ->UseRealTime()
+                ->MeasureProcessCPUTime()
+                ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 double ProcessCpuMs() {
@@ -167,6 +231,7 @@ class TTableReporter : public benchmark::ConsoleReporter {
         }
     }
     void PrintTable() const {
+        const auto skia = ReadSkiaFigures(SkiaDir());
         std::printf("\n%-5s %-22s %10s %10s %11s %9s %10s %10s\n", "list", "renderer", "wall ms",
                     "CPU ms", "covered px", "px/CPU us", "wall/ours", "CPU/ours");
         for (const char* list : kLists) {
@@ -183,6 +248,18 @@ class TTableReporter : public benchmark::ConsoleReporter {
                     ours == figures_.end() ? "-" : Ratio(f.Ms, ours->second.Ms).c_str(),
                     ours == figures_.end() ? "-" : Ratio(f.CpuMs, ours->second.CpuMs).c_str());
             }
+            const auto sk = skia.find(list);
+            if (sk == skia.end()) continue;
+            const auto at = [&](const char* k) {
+                const auto it = sk->second.find(k);
+                return it == sk->second.end() ? 0.0 : it->second;
+            };
+            const double px = ours == figures_.end() ? 0.0 : ours->second.Counter("covered_px");
+            const double wall = at("wall_ms"), cpu = at("cpu_ms");
+            std::printf("%-5s %-22s %10.2f %10.2f %11.0f %9.1f %10s %10s\n", list, "skia", wall,
+                        cpu, px, cpu > 0 ? px / (cpu * 1000) : 0.0,
+                        ours == figures_.end() ? "-" : Ratio(wall, ours->second.Ms).c_str(),
+                        ours == figures_.end() ? "-" : Ratio(cpu, ours->second.CpuMs).c_str());
         }
         const double ours = Counter("W5/ours", "sprites");
         const double oursWall = Counter("W5/ours", "sprites_wall");
@@ -198,6 +275,19 @@ class TTableReporter : public benchmark::ConsoleReporter {
                 f.Counter("wall_ms"), f.Counter("covered_px"),
                 Ratio(f.Counter("sprites"), ours).c_str(), f.Counter("sprites_wall"),
                 Ratio(f.Counter("sprites_wall"), oursWall).c_str());
+        }
+        const auto sk = skia.find("W5");
+        if (sk != skia.end()) {
+            const auto at = [&](const char* k) {
+                const auto it = sk->second.find(k);
+                return it == sk->second.end() ? 0.0 : it->second;
+            };
+            std::printf(
+                "W5    %-22s 32 x 32 sprites within %.1f ms per frame: %6.0f by CPU (%.2f ms CPU, "
+                "%.2f ms wall per frame), count/ours %s; %6.0f by wall, count/ours %s\n",
+                "skia", kBudgetMs, at("sprites"), at("cpu_ms"), at("wall_ms"),
+                Ratio(at("sprites"), ours).c_str(), at("sprites_wall"),
+                Ratio(at("sprites_wall"), oursWall).c_str());
         }
     }
 
@@ -290,6 +380,22 @@ int Check() {
                         agrees ? "" : "  (DISAGREES)", caveat.empty() ? "" : "; ", caveat.c_str());
             if (!agrees) status = 1;
         }
+        if (SkiaDir().empty()) continue;
+        const auto skia = ReadSkiaFrame565(SkiaDir(), name);
+        if (!skia) {
+            std::printf("  skia    no frame in %s\n", SkiaDir().c_str());
+            status = 1;
+            continue;
+        }
+        const std::string caveat = SkiaCaveat(list);
+        const TImage565 c = caveat.empty() ? a : oursFullBright->Image();
+        const double d =
+            MeanDifference565(c.Pixels, c.Pitch, skia->data(), kScreenW * 2, kScreenW, kScreenH);
+        const bool agrees = d < emptyDiff / 4;
+        std::printf("  %-7s mean difference to ours%s %.2f%s%s%s\n", "skia",
+                    caveat.empty() ? "" : " at full brightness", d, agrees ? "" : "  (DISAGREES)",
+                    caveat.empty() ? "" : "; ", caveat.c_str());
+        if (!agrees) status = 1;
     }
     std::printf("GL: %s\n", GlRendererDescription().c_str());
     return status;
@@ -306,9 +412,9 @@ int PrintIsa() {
                                                  {"avx512f", __builtin_cpu_supports("avx512f")},
                                                  {"avx512bw", __builtin_cpu_supports("avx512bw")}};
     for (const auto& [name, has] : sets) std::printf(" %s%s", has ? "" : "no-", name);
-    static const char* const kSimdNames[] = {"scalar", "sse2", "avx2"};
+    static const char* const kSimdNames[] = {"scalar", "sse2", "avx2", "avx512"};
     std::printf(
-        "\nours: span routines in %s (chosen at run time; MAZE_SIMD=scalar|sse2|avx2 "
+        "\nours: span routines in %s (chosen at run time; MAZE_SIMD=scalar|sse2|avx2|avx512 "
         "forces one)\n",
         kSimdNames[static_cast<int>(GetSoftwareSimd())]);
     const auto gl = MakeSpriteRenderer("gl", List("W5", 1).Texture);
@@ -325,6 +431,16 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--check") == 0) return Check();
         if (std::strcmp(argv[i], "--isa") == 0) return PrintIsa();
+        if (std::strcmp(argv[i], "--bands") == 0) {
+            std::swap(argv[i], argv[argc - 1]);
+            return RunBands(argc - 1, argv);
+        }
+        if (std::strncmp(argv[i], "--export=", 9) == 0) {
+            for (const char* l : kLists)
+                WriteSpriteListFile(argv[i] + 9, List(l, DefaultSpriteCount(l)));
+            WriteSpriteListFile(argv[i] + 9, List("W5", kMostSprites));
+            return 0;
+        }
         if (std::strncmp(argv[i], "--frames=", 9) == 0) frames = std::atoi(argv[i] + 9);
         if (std::strncmp(argv[i], "--list=", 7) == 0) list = argv[i] + 7;
         if (std::strncmp(argv[i], "--renderer=", 11) == 0) renderer = argv[i] + 11;

@@ -63,6 +63,8 @@ class TD3DDevice : public TGfxDevice {
   protected:
     // The Direct3D device of a successful Init, or nil; derived devices draw through it.
     IDirect3DDevice9* Direct3DDevice() const { return D3DDevice.Get(); }
+    // The texture BindTexture set last on stage 0, or nil.
+    IDirect3DBaseTexture9* BoundStageTexture() const { return BoundTexture.Get(); }
 
   private:
     // Declared in this order; destruction drops BoundTexture, then D3DDevice, then D3D.

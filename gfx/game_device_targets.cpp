@@ -27,22 +27,22 @@ bool TGameDevice::Fail(const std::string& Why) {
 }
 
 PTextureInfo TGameDevice::CreateRenderTarget(int32_t Width, int32_t Height) {
-    if (!D3DDevice) return nullptr;
+    if (Direct3DDevice() == nullptr) return nullptr;
     if (Width <= 0 || Height <= 0) {
         Fail("a render target needs a positive width and height");
         return nullptr;
     }
     ComRef<IDirect3DSurface9> back;
     D3DSURFACE_DESC desc{};
-    if (D3DDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Put()) != D3D_OK ||
+    if (Direct3DDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Put()) != D3D_OK ||
         back->GetDesc(&desc) != D3D_OK) {
         Fail("the back buffer's format cannot be read");
         return nullptr;
     }
     ComRef<IDirect3DTexture9> texture;
-    const HRESULT hr = D3DDevice->CreateTexture(static_cast<UINT>(Width), static_cast<UINT>(Height),
-                                                1, D3DUSAGE_RENDERTARGET, desc.Format,
-                                                D3DPOOL_DEFAULT, texture.Put(), nullptr);
+    const HRESULT hr = Direct3DDevice()->CreateTexture(
+        static_cast<UINT>(Width), static_cast<UINT>(Height), 1, D3DUSAGE_RENDERTARGET, desc.Format,
+        D3DPOOL_DEFAULT, texture.Put(), nullptr);
     if (hr != D3D_OK) {
         Fail("Direct3D refused a render target of " + std::to_string(Width) + " x " +
              std::to_string(Height) + " pixels (" + HResultText(hr) + ")");
@@ -57,18 +57,18 @@ PTextureInfo TGameDevice::CreateRenderTarget(int32_t Width, int32_t Height) {
 }
 
 bool TGameDevice::SetRenderTarget(PTextureInfo Target) {
-    if (!D3DDevice) return Fail("there is no Direct3D device");
+    if (Direct3DDevice() == nullptr) return Fail("there is no Direct3D device");
     ComRef<IDirect3DSurface9> surface;
     if (Target == nullptr) {
-        if (D3DDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, surface.Put()) != D3D_OK)
+        if (Direct3DDevice()->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, surface.Put()) != D3D_OK)
             return Fail("the back buffer cannot be had");
     } else {
         if (!Target->Texture || Target->Texture->GetSurfaceLevel(0, surface.Put()) != D3D_OK)
             return Fail("the texture is not a render target (make it with CreateRenderTarget)");
         // A texture cannot be drawn with while it is drawn into.
-        if (BoundTexture.Get() == Target->Texture.Get()) BindTexture(0, nullptr);
+        if (BoundStageTexture() == Target->Texture.Get()) BindTexture(0, nullptr);
     }
-    const HRESULT hr = D3DDevice->SetRenderTarget(0, surface.Get());
+    const HRESULT hr = Direct3DDevice()->SetRenderTarget(0, surface.Get());
     if (hr != D3D_OK)
         return Fail("Direct3D refused the render target; is its texture locked? (" +
                     HResultText(hr) + ")");
@@ -76,14 +76,15 @@ bool TGameDevice::SetRenderTarget(PTextureInfo Target) {
 }
 
 bool TGameDevice::ReadPixels(std::vector<TArgb>& Pixels, int32_t& Width, int32_t& Height) {
-    if (!D3DDevice) return Fail("there is no Direct3D device");
+    if (Direct3DDevice() == nullptr) return Fail("there is no Direct3D device");
     ComRef<IDirect3DSurface9> target, copy;
     D3DSURFACE_DESC desc{};
-    if (D3DDevice->GetRenderTarget(0, target.Put()) != D3D_OK || target->GetDesc(&desc) != D3D_OK)
+    if (Direct3DDevice()->GetRenderTarget(0, target.Put()) != D3D_OK ||
+        target->GetDesc(&desc) != D3D_OK)
         return Fail("the current render target cannot be had");
-    HRESULT hr = D3DDevice->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
-                                                        D3DPOOL_SYSTEMMEM, copy.Put(), nullptr);
-    if (hr == D3D_OK) hr = D3DDevice->GetRenderTargetData(target.Get(), copy.Get());
+    HRESULT hr = Direct3DDevice()->CreateOffscreenPlainSurface(
+        desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, copy.Put(), nullptr);
+    if (hr == D3D_OK) hr = Direct3DDevice()->GetRenderTargetData(target.Get(), copy.Get());
     D3DLOCKED_RECT locked{};
     if (hr == D3D_OK) hr = copy->LockRect(&locked, nullptr, 0);
     if (hr != D3D_OK)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the sprite benchmarks of <builddir> (default: build): the image check, the timings of ours
-# and the peers (llvmpipe on its default threads, then on one), and the instructions per frame
+# and the peers (llvmpipe on its default threads, then on one; Skia through Node, its package
+# installed into <builddir>/skia), ours on 1 to 8 band threads, and the instructions per frame
 # and per covered pixel of each under callgrind, with the instruction sets they were taken with.
 set -euo pipefail
 build=${1:-build}
@@ -10,6 +11,23 @@ cmake --build "$build" --target sprites_bench
 [ -x "$bench" ] || { echo "no $bench: configure with -DMAZE_BENCH=ON" >&2; exit 1; }
 # Each timing: the median of 3 repetitions.
 medians=(--benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_min_time=0.2)
+
+# Skia: @napi-rs/canvas (its binary inside the package) into <builddir>/skia, once.
+skia="$build/skia"
+if command -v npm > /dev/null && command -v node > /dev/null; then
+    mkdir -p "$skia"
+    if [ ! -d "$skia/node_modules/@napi-rs/canvas" ]; then
+        [ -f "$skia/package.json" ] || echo '{"private": true}' > "$skia/package.json"
+        npm install --prefix "$skia" --no-audit --no-fund @napi-rs/canvas > /dev/null
+    fi
+    echo "== Skia ($(node -p "require('$skia/node_modules/@napi-rs/canvas/package.json').version" \
+        2> /dev/null || echo '?') of @napi-rs/canvas): its frames and timings"
+    "$bench" --export="$skia"
+    node "$(dirname "$0")/../bench/skia/sprites_skia.mjs" "$skia" "$skia"
+    export SPRITE_SKIA_DIR="$skia"
+else
+    echo "no node or npm: Skia left out" >&2
+fi
 
 echo "== sprites drawn by ours and the peers: covered pixels, agreement of the images"
 "$bench" --check
@@ -29,8 +47,11 @@ SPRITE_GL_DRAWS=per-sprite "$bench" --benchmark_filter='/gl/' "${medians[@]}"
 echo "== ours on one thread (every frame drawn at once, MAZE_BANDS=off)"
 MAZE_BANDS=off "$bench" --benchmark_filter='/ours' "${medians[@]}"
 
-echo "== ours in SSE2 and in scalar code"
-for simd in sse2 scalar; do
+echo "== ours on 1, 2, 3, 4 and 8 band threads (how a frame divides among them: bands)"
+"$bench" --bands "${medians[@]}"
+
+echo "== ours in AVX2, SSE2 and scalar code"
+for simd in avx2 sse2 scalar; do
     MAZE_SIMD=$simd "$bench" --benchmark_filter='/ours' "${medians[@]}"
 done
 

@@ -23,7 +23,7 @@ class TD3DSprites final : public TSpriteRenderer {
             d.DrawSprite(s.X, s.Y, tex_, 0, 0, w_, h_, s.Alpha, s.Bright, s.Angle, s.Scale);
         d.EndScene();
         // The frame is done when it can be read, as the peers finish theirs: a large frame is
-        // held until then and drawn in two bands.
+        // held until then and drawn in bands.
         device_.BackBuffer();
     }
     TImage565 Image() const override {
@@ -31,6 +31,14 @@ class TD3DSprites final : public TSpriteRenderer {
         return {b.Pixels, b.Pitch};
     }
     uint64_t DrawnPixels() const override { return device_.Stats().DrawnPixels(); }
+    bool SetBandThreads(int32_t threads) override {
+        return SetSoftwareBandCount(device_.D3D(), threads);
+    }
+    std::vector<TSoftwareBandShare> BandShares() const override {
+        std::vector<TSoftwareBandShare> shares;
+        GetSoftwareBandShares(device_.D3D(), &shares);
+        return shares;
+    }
 
   private:
     TBenchDevice device_;

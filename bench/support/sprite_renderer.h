@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/d3d9/software_hooks.h"
 #include "sprite_lists.h"
 
 struct TImage565 {
@@ -23,6 +25,10 @@ class TSpriteRenderer {
     // Pixels the renderer says it has drawn since it was made (clears not included); 0 when it
     // does not say.
     virtual uint64_t DrawnPixels() const { return 0; }
+    // Ours: the threads a held frame is drawn on (0: one per core) and what each drew of the last
+    // frame drawn in bands; a peer takes no count (false) and tells nothing.
+    virtual bool SetBandThreads(int32_t) { return false; }
+    virtual std::vector<TSoftwareBandShare> BandShares() const { return {}; }
 };
 
 // The renderers by name: ours, sdl, pixman, gl. Throws on another name or when the renderer

@@ -11,22 +11,41 @@ namespace soft3d {
 namespace {
 
 // A frame is held and drawn in bands after one that shaded this many pixels in the span
-// routines; the two threads are started only for at least this much estimated work (in
-// span-pixel units). Below that the waking of the second thread costs more than it saves.
+// routines; a piece of a banded frame holds at least this much estimated work (in span-pixel
+// units). Below that the waking of a thread costs more than it saves.
 constexpr uint64_t kLargeFramePixels = 65536;
-constexpr int64_t kBandWork = 8 * 65536;
+constexpr int64_t kPieceWork = 4 * 65536;
+// Pieces per thread: with more pieces than threads, a thread slowed by a busy core costs the
+// frame its share of the pieces it would have drawn, not a whole band; every piece costs a pass
+// over the held commands.
+constexpr int32_t kPiecesPerThread = 4;
 // Work weights: a shaded pixel, a cleared pixel, the set-up of a primitive's row.
 constexpr int64_t kShadedPixel = 8, kClearedPixel = 1, kPrimitiveRow = 64;
 // What one frame may hold before it is drawn part by part.
 constexpr size_t kMostHeldBytes = size_t{16} << 20;
 constexpr size_t kMostHeldCommands = size_t{1} << 16;
 
-TSoftwareBanding StartBanding() {
+std::string_view BandsVariable() {
     const char* name = std::getenv("MAZE_BANDS");
-    const std::string_view v = name == nullptr ? "" : name;
+    return name == nullptr ? "" : name;
+}
+
+TSoftwareBanding StartBanding() {
+    const std::string_view v = BandsVariable();
     if (v == "off") return TSoftwareBanding::Off;
     if (v == "always") return TSoftwareBanding::Always;
     return TSoftwareBanding::Auto;
+}
+
+// MAZE_BANDS=<n> (1 to 256): n threads; anything else, one per core.
+int32_t StartBandCount() {
+    const std::string_view v = BandsVariable();
+    int32_t n = 0;
+    for (const char c : v) {
+        if (c < '0' || c > '9' || n > 256) return TBandThreads::Cores();
+        n = n * 10 + (c - '0');
+    }
+    return n >= 1 && n <= 256 ? n : TBandThreads::Cores();
 }
 
 size_t VertexCount(D3DPRIMITIVETYPE type, uint32_t count) {
@@ -56,6 +75,7 @@ TDrawQueue::TDrawQueue(TSurface& target, TSoftwareDrawStats& stats)
     : target_(target),
       stats_(stats),
       banding_(StartBanding()),
+      bands_(0),
       holding_(banding_ == TSoftwareBanding::Always) {
     rowWork_.assign(static_cast<size_t>(target.Height) + 1, 0);
 }
@@ -64,6 +84,17 @@ void TDrawQueue::SetBanding(TSoftwareBanding banding) {
     Flush();
     banding_ = banding;
     holding_ = banding == TSoftwareBanding::Always;
+}
+
+void TDrawQueue::SetBandCount(int32_t bands) {
+    Flush();
+    bands_ = bands;
+}
+
+int32_t TDrawQueue::Threads() const {
+    if (bands_ > 0) return bands_;
+    static const int32_t start = StartBandCount();
+    return start;
 }
 
 void TDrawQueue::SetFastPaths(bool enabled) {
@@ -91,18 +122,20 @@ void TDrawQueue::Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE 
     c.Count = count;
     c.Pipeline = static_cast<uint32_t>(pipelines_.size() - 1);
     c.Vertices = offset;
+    TRowBand rows{};
+    AddVertexWork(type, count, vertices, p.Stride, &rows);
+    c.Y0 = rows.Begin;
+    c.Y1 = rows.End;
     commands_.push_back(c);
-    AddVertexWork(type, count, vertices, p.Stride);
     if (vertices_.size() >= kMostHeldBytes || commands_.size() >= kMostHeldCommands) Flush();
 }
 
 void TDrawQueue::DrawLarge(const TPipeline& p, D3DPRIMITIVETYPE type, uint32_t count,
                            const uint8_t* vertices) {
     Flush();
-    AddVertexWork(type, count, vertices, p.Stride);
-    const int32_t split = SplitRow();
-    ForgetWork();
-    InBands(split, [&](TRowBand band, TSoftwareDrawStats& stats) {
+    TRowBand rows{};
+    AddVertexWork(type, count, vertices, p.Stride, &rows);
+    InBands([&](TRowBand band, TSoftwareDrawStats& stats) {
         DrawTriangles(p, target_, band, fastPaths_, stats, type, count, vertices);
     });
 }
@@ -130,7 +163,7 @@ void TDrawQueue::EndFrame() {
     const bool large = work - workAtFrameStart_ >= kLargeFramePixels;
     workAtFrameStart_ = work;
     holding_ = banding_ == TSoftwareBanding::Always ||
-               (banding_ == TSoftwareBanding::Auto && large && TSecondThread::Available());
+               (banding_ == TSoftwareBanding::Auto && large && Threads() > 1);
 }
 
 void TDrawQueue::Discard() {
@@ -142,9 +175,8 @@ void TDrawQueue::Discard() {
 
 void TDrawQueue::Flush() {
     if (!kCanHold || commands_.empty()) return;
-    const int32_t split = SplitRow();
     try {
-        InBands(split, [this](TRowBand band, TSoftwareDrawStats& stats) { DrawBand(band, stats); });
+        InBands([this](TRowBand band, TSoftwareDrawStats& stats) { DrawBand(band, stats); });
     } catch (...) {
         Discard();
         throw;
@@ -153,24 +185,33 @@ void TDrawQueue::Flush() {
 }
 
 template <class DrawBandFn>
-void TDrawQueue::InBands(int32_t split, DrawBandFn&& drawBand) {
-    if (split <= 0 || split >= target_.Height || !TSecondThread::Available()) {
+void TDrawQueue::InBands(DrawBandFn&& drawBand) {
+    const int32_t threads = Threads();
+    CutPieces(threads);
+    ForgetWork();
+    const auto pieces = static_cast<int32_t>(pieceEnds_.size());
+    if (pieces <= 1) {
         drawBand(TRowBand{0, target_.Height}, stats_);
         return;
     }
-    TSoftwareDrawStats lower;
-    second_.RunBeside(
-        [&] {
-            drawBand(TRowBand{split, target_.Height}, lower);
-        },
-        [&] {
-            drawBand(TRowBand{0, split}, stats_);
-        });
-    stats_ += lower;
+    const int32_t used = std::min(threads, pieces);
+    workerStats_.assign(static_cast<size_t>(used), TSoftwareDrawStats{});
+    shares_.assign(static_cast<size_t>(used), TSoftwareBandShare{});
+    threads_.Run(used, pieces, [&](int32_t piece, int32_t worker) {
+        const int32_t begin = piece == 0 ? 0 : pieceEnds_[static_cast<size_t>(piece) - 1];
+        TSoftwareDrawStats& stats = workerStats_[static_cast<size_t>(worker)];
+        const uint64_t before = stats.DrawnPixels() + stats.ClearedPixels;
+        drawBand(TRowBand{begin, pieceEnds_[static_cast<size_t>(piece)]}, stats);
+        TSoftwareBandShare& share = shares_[static_cast<size_t>(worker)];
+        share.Pixels += stats.DrawnPixels() + stats.ClearedPixels - before;
+        ++share.Pieces;
+    });
+    for (const TSoftwareDrawStats& s : workerStats_) stats_ += s;
 }
 
 void TDrawQueue::DrawBand(TRowBand band, TSoftwareDrawStats& stats) const {
     for (const TCommand& c : commands_) {
+        if (c.Y1 <= band.Begin || c.Y0 >= band.End) continue;
         if (c.IsClear) {
             ClearBand(c, band, stats);
             continue;
@@ -208,7 +249,11 @@ void TDrawQueue::AddWork(double x0, double y0, double x1, double y1, int64_t per
 }
 
 void TDrawQueue::AddVertexWork(D3DPRIMITIVETYPE type, uint32_t count, const uint8_t* vertices,
-                               uint32_t stride) {
+                               uint32_t stride, TRowBand* rows) {
+    // The rows reached lie within floor(least y) and ceil(most y); a y that is not a number
+    // leaves them open.
+    double top = target_.Height, bottom = 0;
+    bool unknown = false;
     // The bounds of a fan's vertices, or of each triangle of a list.
     const size_t total = VertexCount(type, count);
     const size_t group = VertexGroup(type, total);
@@ -216,27 +261,47 @@ void TDrawQueue::AddVertexWork(D3DPRIMITIVETYPE type, uint32_t count, const uint
         float xy[2];
         std::memcpy(xy, vertices + first * stride, sizeof xy);
         double x0 = xy[0], x1 = xy[0], y0 = xy[1], y1 = xy[1];
+        unknown = unknown || std::isnan(xy[1]);
         for (size_t i = first + 1; i < first + group; ++i) {
             std::memcpy(xy, vertices + i * stride, sizeof xy);
+            unknown = unknown || std::isnan(xy[1]);
             x0 = std::min<double>(x0, xy[0]);
             x1 = std::max<double>(x1, xy[0]);
             y0 = std::min<double>(y0, xy[1]);
             y1 = std::max<double>(y1, xy[1]);
         }
         AddWork(x0, y0, x1, y1, kShadedPixel, kPrimitiveRow);
+        top = std::min(top, y0);
+        bottom = std::max(bottom, y1);
     }
+    const int32_t height = target_.Height;
+    if (unknown) {
+        *rows = TRowBand{0, height};
+        return;
+    }
+    rows->Begin = top > 0 ? static_cast<int32_t>(std::floor(top)) : 0;  // top <= height
+    rows->End =
+        bottom < height ? std::min(static_cast<int32_t>(std::ceil(bottom)) + 1, height) : height;
 }
 
-int32_t TDrawQueue::SplitRow() const {
-    const int64_t least = banding_ == TSoftwareBanding::Always ? 1 : kBandWork;
-    if (heldWork_ < least) return 0;
-    int64_t perRow = 0, above = 0;
-    for (int32_t y = 0; y < target_.Height; ++y) {
+void TDrawQueue::CutPieces(int32_t threads) {
+    pieceEnds_.clear();
+    const int64_t least = banding_ == TSoftwareBanding::Always ? 1 : kPieceWork;
+    int64_t pieces =
+        threads <= 1 ? 1 : std::min<int64_t>(threads * kPiecesPerThread, heldWork_ / least);
+    pieces = std::clamp<int64_t>(pieces, 1, target_.Height);
+    int64_t perRow = 0, above = 0, piece = 1;
+    for (int32_t y = 0; y < target_.Height && piece < pieces; ++y) {
         perRow += rowWork_[static_cast<size_t>(y)];
         above += perRow;
-        if (2 * above >= heldWork_) return y + 1;
+        // Piece k ends at the first row where k shares of the work lie above.
+        if (above * pieces >= heldWork_ * piece) {
+            pieceEnds_.push_back(y + 1);
+            while (piece < pieces && above * pieces >= heldWork_ * piece) ++piece;
+        }
     }
-    return 0;
+    if (pieceEnds_.empty() || pieceEnds_.back() != target_.Height)
+        pieceEnds_.push_back(target_.Height);
 }
 
 void TDrawQueue::ForgetWork() {

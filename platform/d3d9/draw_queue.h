@@ -1,18 +1,19 @@
 #pragma once
 // The draws and clears of one device, carried out on its back buffer at once, or held until the
 // frame is read (Present, a look at the pixels or the counts, a texture lock) and then drawn in
-// two bands of rows on two threads. Each thread runs every held command in order, clipped to its
-// own rows, so the pixels are those of drawing at once. The band boundary is put where half of the
-// frame's estimated work lies above it.
+// bands of rows on as many threads as there are cores. The frame is cut into a few more pieces
+// than threads, each holding an equal share of the frame's estimated work, and each thread takes
+// the next piece when it has finished one. A piece runs every held command that reaches its rows,
+// in order and clipped to them, so the pixels are those of drawing at once.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/d3d9/band_threads.h"
 #include "platform/d3d9/com_ref.h"
 #include "platform/d3d9/draw_primitives.h"
 #include "platform/d3d9/pipeline.h"
 #include "platform/d3d9/rasterizer.h"
-#include "platform/d3d9/second_thread.h"
 #include "platform/d3d9/software_hooks.h"
 #include "platform/d3d9/surface.h"
 
@@ -26,6 +27,11 @@ class TDrawQueue final : public TPendingTextureReads,
 
     // Both carry out what is held first.
     void SetBanding(TSoftwareBanding banding);
+    // The threads a held frame is drawn on, the caller's among them; 0: one per core, or what
+    // the environment variable MAZE_BANDS sets.
+    void SetBandCount(int32_t bands);
+    // The pixels each thread drew in the last frame drawn in bands, and the pieces it took.
+    const std::vector<TSoftwareBandShare>& LastShares() const { return shares_; }
     void SetFastPaths(bool enabled);
 
     // count triangles of a fan or a list laid out as p says (DrawTriangles), drawn at once unless
@@ -57,7 +63,7 @@ class TDrawQueue final : public TPendingTextureReads,
         uint32_t Count;          // triangles
         uint32_t Pipeline;       // index in pipelines_
         size_t Vertices;         // offset in vertices_
-        int32_t X0, Y0, X1, Y1;  // a clear's rectangle
+        int32_t X0, Y0, X1, Y1;  // a clear's rectangle; a draw's rows [Y0, Y1) may be drawn
         D3DCOLOR Color;
     };
     struct THeldPipeline {
@@ -68,10 +74,10 @@ class TDrawQueue final : public TPendingTextureReads,
     void Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE type, uint32_t count,
               const uint8_t* vertices);
     void Flush();
-    // Runs drawBand(band, stats) for the whole target, or for the rows above split and below it
-    // on two threads, adding up the counts.
+    // Runs drawBand(band, stats) for the whole target, or for the pieces that the held work
+    // divides into on the band threads, adding up the counts.
     template <class DrawBandFn>
-    void InBands(int32_t split, DrawBandFn&& drawBand);
+    void InBands(DrawBandFn&& drawBand);
     void DrawBand(TRowBand band, TSoftwareDrawStats& stats) const;
     void ClearBand(const TCommand& clear, TRowBand band, TSoftwareDrawStats& stats) const;
     // A draw too large to hold: drawn at once, in bands when it is large enough.
@@ -81,15 +87,19 @@ class TDrawQueue final : public TPendingTextureReads,
     // Adds the estimated work of a primitive spanning x0..x1, y0..y1 (pixels, any values).
     // perPixel weighs a pixel, perRow the set-up of a row.
     void AddWork(double x0, double y0, double x1, double y1, int64_t perPixel, int64_t perRow);
+    // Adds the work of the triangles; the rows they may reach go to *rows.
     void AddVertexWork(D3DPRIMITIVETYPE type, uint32_t count, const uint8_t* vertices,
-                       uint32_t stride);
-    // The row that splits the held work in two halves, or 0 when one band should draw it all.
-    int32_t SplitRow() const;
+                       uint32_t stride, TRowBand* rows);
+    int32_t Threads() const;
+    // Fills pieceEnds_ with the last row (exclusive) of each piece, the held work shared out
+    // evenly; a single piece when the work is too small to share.
+    void CutPieces(int32_t threads);
 
     TSurface& target_;
     TSoftwareDrawStats& stats_;
     bool fastPaths_ = true;
     TSoftwareBanding banding_;
+    int32_t bands_;  // threads; 0 for one per core
     // Without threads (the web build) nothing is held: every call is drawn at once, and the
     // holding and banding code is left out of the program.
     static constexpr bool kCanHold = SOFT3D_THREADS != 0;
@@ -102,7 +112,10 @@ class TDrawQueue final : public TPendingTextureReads,
     std::vector<uint8_t> vertices_;
     std::vector<int64_t> rowWork_;  // estimated work starting (+) and ending (-) at each row
     int64_t heldWork_ = 0;
-    TSecondThread second_;
+    std::vector<int32_t> pieceEnds_;
+    std::vector<TSoftwareDrawStats> workerStats_;
+    std::vector<TSoftwareBandShare> shares_;
+    TBandThreads threads_;
 };
 
 }  // namespace soft3d

@@ -53,7 +53,7 @@ bool DrawScaledRows(const TPrimitiveShading& sh, TSurface& target, const TPixelR
     const int32_t width = r.X1 - r.X0;
     thread_local TRowBuffers buffers;
     TRowBuffers& b = buffers;
-    constexpr size_t kPadding = 8;  // a whole group of lanes past the last pixel
+    constexpr size_t kPadding = kMostLanes;  // a whole group of lanes past the last pixel
     const size_t padded = static_cast<size_t>(width) + kPadding;
     if (b.Col0.size() < padded) {
         b.Col0.resize(padded);

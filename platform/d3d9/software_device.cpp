@@ -67,6 +67,12 @@ void TSoftwareDevice::SetBanding(TSoftwareBanding banding) {
     TargetQueue().SetBanding(banding);
 }
 
+void TSoftwareDevice::SetBandCount(int32_t bands) {
+    bandCount_ = bands;
+    queue_->SetBandCount(bands);
+    TargetQueue().SetBandCount(bands);
+}
+
 HRESULT TSoftwareDevice::GetDeviceCaps(D3DCAPS9* pCaps) {
     if (pCaps == nullptr) return D3DERR_INVALIDCALL;
     *pCaps = D3DCAPS9{};

@@ -63,6 +63,8 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
     // Off: every triangle is drawn through the general per-pixel path (tests compare the two).
     void SetFastPaths(bool enabled);
     void SetBanding(TSoftwareBanding banding);
+    void SetBandCount(int32_t bands);
+    const std::vector<TSoftwareBandShare>& BandShares() const { return queue_->LastShares(); }
 
   private:
     ~TSoftwareDevice();
@@ -93,6 +95,7 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
     ComRef<IDirect3DSurface9> heldTarget_;                 // a render-target texture's level
     bool fastPaths_ = true;
     std::optional<TSoftwareBanding> banding_;  // set by a test, else the queue's own choice
+    std::optional<int32_t> bandCount_;         // set by a test, else one band a core
 };
 
 }  // namespace soft3d

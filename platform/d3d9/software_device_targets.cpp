@@ -89,6 +89,7 @@ HRESULT TSoftwareDevice::SetRenderTarget(DWORD RenderTargetIndex,
         heldTarget_ = ComRef<IDirect3DSurface9>::Retain(next);
         next->Queue()->SetFastPaths(fastPaths_);
         if (banding_) next->Queue()->SetBanding(*banding_);
+        if (bandCount_) next->Queue()->SetBandCount(*bandCount_);
     }
     // The viewport is the whole of the new target (GetViewport).
     return D3D_OK;

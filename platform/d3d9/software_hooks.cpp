@@ -81,6 +81,20 @@ bool SetSoftwareBanding(IDirect3DDevice9* device, TSoftwareBanding banding) {
     return true;
 }
 
+bool SetSoftwareBandCount(IDirect3DDevice9* device, int32_t bands) {
+    auto* soft = dynamic_cast<soft3d::TSoftwareDevice*>(device);
+    if (soft == nullptr || bands < 0 || bands > 256) return false;
+    soft->SetBandCount(bands);
+    return true;
+}
+
+bool GetSoftwareBandShares(IDirect3DDevice9* device, std::vector<TSoftwareBandShare>* shares) {
+    auto* soft = dynamic_cast<soft3d::TSoftwareDevice*>(device);
+    if (soft == nullptr || shares == nullptr) return false;
+    *shares = soft->BandShares();
+    return true;
+}
+
 bool SetSoftwareSimd(TSoftwareSimd simd) {
     return soft3d::SetSimdLevel(static_cast<soft3d::TSimdLevel>(simd));
 }
@@ -92,7 +106,7 @@ TSoftwareSimd GetSoftwareSimd() {
 TSoftwareSpanCounts GetSoftwareSpanCounts() {
     const soft3d::TSpanCounts c = soft3d::SpanCounts();
     TSoftwareSpanCounts out;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < soft3d::kSimdLevels; ++i) {
         out.Span[i] = c.Span[i];
         out.Row[i] = c.Row[i];
     }

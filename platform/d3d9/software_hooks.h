@@ -4,6 +4,7 @@
 // every triangle through the general drawing path, how frames are drawn (at once or in two bands
 // on two threads), and the choice of instruction set of the span routines.
 #include <cstdint>
+#include <vector>
 
 #include "platform/d3d9/d3d9.h"
 #include "platform/pixels/pixel_view.h"
@@ -76,19 +77,31 @@ bool SetSoftwareFastPaths(IDirect3DDevice9* device, bool enabled);
 
 // How a device draws a frame. Off: each draw at once, on the caller's thread. Auto: the same,
 // except after a frame that shaded many pixels: then the next frame's draws are held until the
-// frame is read (Present, the back buffer or the counts above, a texture lock) and drawn in two
-// bands of rows on two threads. Always: every frame held and drawn in two bands, whatever its size
+// frame is read (Present, the back buffer or the counts above, a texture lock) and drawn in bands
+// of rows on several threads. Always: every frame held and drawn in bands, whatever its size
 // (for tests). The pixels are the same in every mode; a path may be chosen per band, so the counts
 // by path may differ. At start Auto, or what the environment variable MAZE_BANDS names (off,
 // auto, always). A build without threads (the web build) draws every frame at once in any mode.
 // False for a device that is not a software one.
 enum class TSoftwareBanding { Off, Auto, Always };
 bool SetSoftwareBanding(IDirect3DDevice9* device, TSoftwareBanding banding);
+// The number of threads, the caller's among them, that a held frame is drawn on (1 to 256), or 0:
+// one per core, or the number the environment variable MAZE_BANDS gives (MAZE_BANDS=4). False for
+// a device that is not a software one, or a count out of range.
+bool SetSoftwareBandCount(IDirect3DDevice9* device, int32_t bands);
+// What one thread drew of the last frame drawn in bands: the pixels (drawn and cleared) and the
+// pieces of the frame it took.
+struct TSoftwareBandShare {
+    uint64_t Pixels = 0;
+    int32_t Pieces = 0;
+};
+// One share per thread the frame was given; empty when no frame was drawn in bands yet.
+bool GetSoftwareBandShares(IDirect3DDevice9* device, std::vector<TSoftwareBandShare>* shares);
 
 // The instruction set of the span routines specialised to the render state (all devices, from
 // now on). False, with no change, when the CPU lacks it. At start: the best the CPU has, or the
-// one the environment variable MAZE_SIMD names (scalar, sse2, avx2).
-enum class TSoftwareSimd { Scalar, Sse2, Avx2 };
+// one the environment variable MAZE_SIMD names (scalar, sse2, avx2, avx512).
+enum class TSoftwareSimd { Scalar, Sse2, Avx2, Avx512 };
 bool SetSoftwareSimd(TSoftwareSimd simd);
 TSoftwareSimd GetSoftwareSimd();
 
@@ -97,8 +110,8 @@ TSoftwareSimd GetSoftwareSimd();
 // general span for states no specialised routine covers, and the spans a specialised routine
 // handed to the general one because their values were out of its range.
 struct TSoftwareSpanCounts {
-    uint64_t Span[3] = {};
-    uint64_t Row[3] = {};
+    uint64_t Span[4] = {};
+    uint64_t Row[4] = {};
     uint64_t General = 0;
     uint64_t OutOfRange = 0;
 };

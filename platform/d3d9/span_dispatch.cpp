@@ -13,22 +13,30 @@ namespace {
 
 bool CpuHas(TSimdLevel level) {
 #if defined(__x86_64__) || defined(__i386__)
+    if (level == TSimdLevel::Avx512)
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
     if (level == TSimdLevel::Avx2) return __builtin_cpu_supports("avx2");
     if (level == TSimdLevel::Sse2) return __builtin_cpu_supports("sse2");
     return true;
+#elif defined(__wasm_simd128__)
+    // A module built with SIMD runs only where the engine has it: the 4-lane set in WebAssembly
+    // SIMD stands in the place of SSE2.
+    return level == TSimdLevel::Scalar || level == TSimdLevel::Sse2;
 #else
     return level == TSimdLevel::Scalar;
 #endif
 }
 
 TSimdLevel StartLevel() {
-    TSimdLevel level = CpuHas(TSimdLevel::Avx2)   ? TSimdLevel::Avx2
-                       : CpuHas(TSimdLevel::Sse2) ? TSimdLevel::Sse2
-                                                  : TSimdLevel::Scalar;
+    TSimdLevel level = TSimdLevel::Scalar;
+    for (const TSimdLevel l : {TSimdLevel::Sse2, TSimdLevel::Avx2, TSimdLevel::Avx512})
+        if (CpuHas(l)) level = l;
     if (const char* name = std::getenv("MAZE_SIMD")) {
-        const TSimdLevel asked = std::strcmp(name, "scalar") == 0 ? TSimdLevel::Scalar
-                                 : std::strcmp(name, "sse2") == 0 ? TSimdLevel::Sse2
-                                                                  : TSimdLevel::Avx2;
+        const TSimdLevel asked = std::strcmp(name, "scalar") == 0   ? TSimdLevel::Scalar
+                                 : std::strcmp(name, "sse2") == 0   ? TSimdLevel::Sse2
+                                 : std::strcmp(name, "avx512") == 0 ? TSimdLevel::Avx512
+                                                                    : TSimdLevel::Avx2;
         if (CpuHas(asked)) level = asked;
     }
     return level;
@@ -39,7 +47,7 @@ std::atomic<TSimdLevel>& Level() {
     return level;
 }
 
-// Span[3], Row[3], General, OutOfRange.
+// Span[kSimdLevels], Row[kSimdLevels], General, OutOfRange.
 constexpr int kGeneralCounter = 2 * kSimdLevels;
 constexpr int kOutOfRangeCounter = kGeneralCounter + 1;
 std::atomic<uint64_t> gCounts[kOutOfRangeCounter + 1];
@@ -141,7 +149,7 @@ TSpanJob::TFactorMasks FactorMasks(uint32_t code, bool isSource) {
 
 void SetLaneSteps(TSpanTrack& track) {
     uint64_t step = 0;  // k x Dx, modulo 2^64 like the planes, or modulo Period
-    for (int k = 0; k <= 8; ++k) {
+    for (int k = 0; k <= kMostLanes; ++k) {
         track.LaneHi[k] = static_cast<uint32_t>(static_cast<int64_t>(step) >> 24);
         track.LaneLo[k] = static_cast<uint32_t>(step) & 0xFFFFFFu;
         if (track.Period != 0) {
@@ -181,6 +189,8 @@ void CountRowPixels(TSimdLevel level, uint64_t pixels) {
 
 const TSpanRoutines& RoutinesFor(TSimdLevel level) {
     switch (level) {
+        case TSimdLevel::Avx512:
+            return Avx512SpanRoutines();
         case TSimdLevel::Avx2:
             return Avx2SpanRoutines();
         case TSimdLevel::Sse2:

@@ -1,6 +1,7 @@
 #pragma once
 // The choice of span routine: once per primitive, from its pipeline state and the target's
-// format, among routines specialised to that state (scalar, SSE2 or AVX2, the best the CPU has)
+// format, among routines specialised to that state (scalar, SSE2, AVX2 or AVX-512, the best the
+// CPU has)
 // or the general span where no specialised routine covers the state.
 #include <cstdint>
 
@@ -8,11 +9,11 @@
 
 namespace soft3d {
 
-enum class TSimdLevel : uint8_t { Scalar, Sse2, Avx2 };
-inline constexpr int kSimdLevels = 3;
+enum class TSimdLevel : uint8_t { Scalar, Sse2, Avx2, Avx512 };
+inline constexpr int kSimdLevels = 4;
 
 // The instruction set of the specialised routines: at start the best the CPU has, or the one the
-// environment variable MAZE_SIMD names (scalar, sse2, avx2) if the CPU has it.
+// environment variable MAZE_SIMD names (scalar, sse2, avx2, avx512) if the CPU has it.
 TSimdLevel SimdLevel();
 // False (and no change) when the CPU lacks the instruction set.
 bool SetSimdLevel(TSimdLevel level);

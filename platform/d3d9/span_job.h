@@ -10,6 +10,9 @@
 
 namespace soft3d {
 
+// The most lanes of any instruction set's span routines (AVX-512: 16 of 32 bits).
+inline constexpr int kMostLanes = 16;
+
 // One value tracked across a span: u = plane + Offset in 32.32 fixed point, held per pixel as
 // u >> 24 (32 bits) and u mod 2^24, so 32-bit lanes step it exactly. For a texel axis the top
 // bits give the texel index and the next 8 the bilinear weight.
@@ -20,9 +23,9 @@ struct TSpanTrack {
     // texel indices need no division. 0 for values that are not wrapped.
     int64_t Period = 0;
     int64_t StepMod = 0;  // Plane.Dx mod Period
-    // k steps along x (k = 0..8; mod Period for WRAP) split as u is: the offsets of the lanes
-    // from the first, and (k = lanes) the step of a whole group. Set by SetLaneSteps.
-    uint32_t LaneHi[9] = {}, LaneLo[9] = {};
+    // k steps along x (k = 0..kMostLanes; mod Period for WRAP) split as u is: the offsets of the
+    // lanes from the first, and (k = lanes) the step of a whole group. Set by SetLaneSteps.
+    uint32_t LaneHi[kMostLanes + 1] = {}, LaneLo[kMostLanes + 1] = {};
 };
 
 // Fills the lane offsets of a track whose Plane, Period and StepMod are set.
@@ -75,8 +78,8 @@ struct TSpanJob {
 // The texel rows of one destination row of an unrotated scaled rectangle: every pixel of the row
 // samples the same two texel rows with the same vertical weight, and column x the texel columns
 // Col0[x], Col1[x] with weight ColW[x] (0 for POINT), the weight in both 16-bit halves of its
-// word. The three tables hold at least 8 more
-// entries than the row has pixels, zeros, so that whole groups of lanes can be read.
+// word. The three tables hold at least kMostLanes more entries than the row has pixels, zeros, so
+// that whole groups of lanes can be read.
 struct TRowTaps {
     const uint32_t* Row0 = nullptr;
     const uint32_t* Row1 = nullptr;
@@ -117,5 +120,6 @@ struct TSpanRoutines {
 const TSpanRoutines& ScalarSpanRoutines();
 const TSpanRoutines& Sse2SpanRoutines();
 const TSpanRoutines& Avx2SpanRoutines();
+const TSpanRoutines& Avx512SpanRoutines();
 
 }  // namespace soft3d

@@ -1,8 +1,8 @@
 #pragma once
 // The specialised span routines, written once over N lanes of 32 bits and compiled per
-// instruction set: N = 1 (plain scalar code), N = 4 (SSE2), N = 8 (AVX2, in a translation unit
-// of its own built with -mavx2). Everything here has internal linkage, so the copies built for
-// different instruction sets never mix at link time.
+// instruction set: N = 1 (plain scalar code), N = 4 (SSE2), N = 8 (AVX2) and N = 16 (AVX-512),
+// the last two in translation units of their own built for their instruction sets. Everything here
+// has internal linkage, so the copies built for different instruction sets never mix at link time.
 //
 // Every lane computes the general span's integers exactly:
 // - bilinear: (top x (256 - wv) + bottom x wv + 32768) >> 16 with top = c00 x (256 - wu) + c10 x
@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__AVX2__)
+#if defined(__AVX2__) || defined(__AVX512F__)
 #include <immintrin.h>
 #endif
 
@@ -98,6 +98,17 @@ SPAN_INLINE U BothFields(U w) {
 
 template <int N>
 SPAN_INLINE typename TLanes<N>::U Gather(const uint32_t* base, typename TLanes<N>::I index) {
+    static_assert(N <= kMostLanes);
+#if defined(__AVX512F__)
+    if constexpr (N == 16) {
+        using U = typename TLanes<N>::U;
+        // The masked form, all lanes on, from zeros: the plain one starts from an undefined
+        // register, which GCC 12 warns of.
+        return reinterpret_cast<U>(_mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF,
+                                                               reinterpret_cast<__m512i>(index),
+                                                               static_cast<const void*>(base), 4));
+    }
+#endif
 #if defined(__AVX2__)
     if constexpr (N == 8) {
         using U = typename TLanes<N>::U;
@@ -134,6 +145,60 @@ SPAN_INLINE typename TLanes<N>::U PickFrom16(const uint32_t* base, typename TLan
     }
 #endif
     return Gather<N>(base, index);
+}
+
+// Whether lanes gather a texel and its right-hand neighbour as one 64-bit word: half the loads of
+// gathering them one by one. AVX-512 only: in AVX2 the shuffles that sort the words cost what the
+// loads save (W3 measured no faster).
+template <int N>
+constexpr bool PairLanes = false;
+#if defined(__AVX512F__)
+template <>
+constexpr bool PairLanes<16> = true;
+#endif
+
+// True when next[k] == first[k] + 1 in every lane.
+template <int N>
+SPAN_INLINE bool AllNext(typename TLanes<N>::I first, typename TLanes<N>::I next) {
+#if defined(__AVX512F__)
+    if constexpr (N == 16)
+        return _mm512_cmpeq_epi32_mask(reinterpret_cast<__m512i>(next - first),
+                                       _mm512_set1_epi32(1)) == 0xFFFF;
+#endif
+    (void)first;
+    (void)next;
+    return false;
+}
+
+// base[index[k]] into *left and base[index[k] + 1] into *right, both readable, for PairLanes.
+template <int N>
+SPAN_INLINE void GatherPairs(const uint32_t* base, typename TLanes<N>::I index,
+                             typename TLanes<N>::U* left, typename TLanes<N>::U* right) {
+#if defined(__AVX512F__)
+    if constexpr (N == 16) {
+        using U = typename TLanes<N>::U;
+        // The indices of lanes 0-7 and 8-15 (copied out: the extracting intrinsics start from
+        // an undefined register, which GCC 12 warns of).
+        __m256i low, high;
+        std::memcpy(&low, &index, sizeof low);
+        std::memcpy(&high, reinterpret_cast<const uint8_t*>(&index) + sizeof low, sizeof high);
+        const __m512i zero = _mm512_setzero_si512();
+        const __m512i a =
+            _mm512_mask_i32gather_epi64(zero, 0xFF, low, static_cast<const void*>(base), 4);
+        const __m512i b =
+            _mm512_mask_i32gather_epi64(zero, 0xFF, high, static_cast<const void*>(base), 4);
+        const __m512i even =
+            _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        *left = reinterpret_cast<U>(_mm512_permutex2var_epi32(a, even, b));
+        *right = reinterpret_cast<U>(
+            _mm512_permutex2var_epi32(a, _mm512_add_epi32(even, _mm512_set1_epi32(1)), b));
+        return;
+    }
+#endif
+    for (int k = 0; k < N; ++k) {
+        (*left)[k] = base[index[k]];
+        (*right)[k] = base[index[k] + 1];
+    }
 }
 
 // A tracked value across the lanes: lane k holds the value at pixel x0 + k.
@@ -262,10 +327,16 @@ SPAN_INLINE typename TLanes<N>::U SampleLanes(const TSpanJob& job, const TTrackL
         return Gather<N>(job.Texels, row0 + u.I0) | job.TexelOr;
     } else {
         const I row1 = v.I1 * width;
-        const U t00 = Gather<N>(job.Texels, row0 + u.I0);
-        const U t10 = Gather<N>(job.Texels, row0 + u.I1);
-        const U t01 = Gather<N>(job.Texels, row1 + u.I0);
-        const U t11 = Gather<N>(job.Texels, row1 + u.I1);
+        U t00, t10, t01, t11;
+        if (PairLanes<N> && AllNext<N>(u.I0, u.I1)) {
+            GatherPairs<N>(job.Texels, row0 + u.I0, &t00, &t10);
+            GatherPairs<N>(job.Texels, row1 + u.I0, &t01, &t11);
+        } else {
+            t00 = Gather<N>(job.Texels, row0 + u.I0);
+            t10 = Gather<N>(job.Texels, row0 + u.I1);
+            t01 = Gather<N>(job.Texels, row1 + u.I0);
+            t11 = Gather<N>(job.Texels, row1 + u.I1);
+        }
         const U wu = s.Hi & 255u, wv = t.Hi & 255u;
         U topRb, topAg, bottomRb, bottomAg;
         FirstStep(t00, t10, BothFields(wu), &topRb, &topAg);

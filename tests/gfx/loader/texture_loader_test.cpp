@@ -200,6 +200,8 @@ TEST_F(Loader, APictureLargerThanTheLargestTextureIsRefusedBeforeATextureIsAsked
         }
         EXPECT_EQ(Device.CreateCalls, 0);
     }
+}
+
 TEST_F(Loader, APngReachesTheDeviceWithItsStraightAlpha) {
     const TRows rows = {{0x00112233, 0x80445566, 0xFF778899}, {0x01FF00FF, 0x7F000000, 0xFEFFFFFF}};
     PTextureInfo tex = LoadTexture(Device, Write("sprite.png", PngOf(rows)));

@@ -1,6 +1,6 @@
-// Frames held and drawn in two bands of rows on two threads against the same frames drawn at once:
-// the same bytes, whatever the draws, the states, the clears between them and the changes made to
-// their textures before the frame is read.
+// Frames held and drawn in bands of rows on several threads against the same frames drawn at once:
+// the same bytes, whatever the draws, the states, the clears between them, the changes made to
+// their textures before the frame is read, and the number of threads.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,12 +22,14 @@ void WriteTexels(IDirect3DTexture9* tex, const TTexture& t) {
     ASSERT_EQ(tex->UnlockRect(0), D3D_OK);
 }
 
-// The same frames sent to a device drawing at once and to one holding every frame for two bands.
+// The same frames sent to a device drawing at once and to one holding every frame for bands on
+// the given number of threads.
 struct TFramePair {
-    TFramePair(D3DFORMAT format, UINT width, UINT height)
+    TFramePair(D3DFORMAT format, UINT width, UINT height, int32_t threads)
         : AtOnce(format, width, height), Banded(format, width, height) {
         EXPECT_TRUE(SetSoftwareBanding(AtOnce.Get(), TSoftwareBanding::Off));
         EXPECT_TRUE(SetSoftwareBanding(Banded.Get(), TSoftwareBanding::Always));
+        EXPECT_TRUE(SetSoftwareBandCount(Banded.Get(), threads));
     }
 
     std::string FirstDifference() const {
@@ -56,12 +58,14 @@ void Stretch(TRandomScene& r, TDraw& d) {
 
 TEST(SoftwareBandingTest, RandomFramesInBandsGiveTheBytesOfDrawingAtOnce) {
     const std::pair<UINT, UINT> sizes[] = {{96, 64}, {97, 61}, {640, 480}, {31, 2}};
+    const int32_t threadCounts[] = {2, 3, 4, 8};
     for (uint32_t seed = 1; seed <= 160; ++seed) {
         TRandomScene r(seed * 104729u);
         const auto [w, h] = sizes[seed % 16 == 0 ? 2 : r.Int(0, 3) == 3 ? 3 : r.Int(0, 1)];
         const D3DFORMAT format =
             r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8});
-        TFramePair pair(format, w, h);
+        const int32_t threads = threadCounts[seed % 4];
+        TFramePair pair(format, w, h, threads);
         TTestDevice* const devices[2] = {&pair.AtOnce, &pair.Banded};
         TTexture tex = RandomTexture(r);
         ComRef<IDirect3DTexture9> textures[2];
@@ -123,8 +127,14 @@ TEST(SoftwareBandingTest, RandomFramesInBandsGiveTheBytesOfDrawingAtOnce) {
                 }
             }
             ASSERT_EQ(pair.FirstDifference(), "")
-                << "seed " << seed << " frame " << frame << ", " << w << " x " << h;
+                << "seed " << seed << " frame " << frame << ", " << w << " x " << h << ", "
+                << threads << " threads";
         }
+        // The frames were cut into pieces that several threads drew.
+        std::vector<TSoftwareBandShare> shares;
+        ASSERT_TRUE(GetSoftwareBandShares(pair.Banded.Get(), &shares));
+        ASSERT_GE(shares.size(), 2u) << "seed " << seed;
+        ASSERT_LE(shares.size(), static_cast<size_t>(threads)) << "seed " << seed;
         // Every pixel was visited as often in bands as at once: none twice, none left out.
         TSoftwareDrawStats a, b;
         ASSERT_TRUE(GetSoftwareDrawStats(pair.AtOnce.Get(), &a));

@@ -21,7 +21,8 @@ class SimdParamTest : public ::testing::TestWithParam<TSoftwareSimd> {
 
 // Every instruction set, and the name of each in the test's name.
 inline auto AllSimd() {
-    return ::testing::Values(TSoftwareSimd::Scalar, TSoftwareSimd::Sse2, TSoftwareSimd::Avx2);
+    return ::testing::Values(TSoftwareSimd::Scalar, TSoftwareSimd::Sse2, TSoftwareSimd::Avx2,
+                             TSoftwareSimd::Avx512);
 }
 inline std::string SimdName(const ::testing::TestParamInfo<TSoftwareSimd>& info) {
     switch (info.param) {
@@ -29,7 +30,9 @@ inline std::string SimdName(const ::testing::TestParamInfo<TSoftwareSimd>& info)
             return "Scalar";
         case TSoftwareSimd::Sse2:
             return "Sse2";
-        default:
+        case TSoftwareSimd::Avx2:
             return "Avx2";
+        default:
+            return "Avx512";
     }
 }
