@@ -225,7 +225,9 @@ TEST(SoftwareBandingTest, LinesInBandsGiveTheBytesOfDrawingAtOnce) {
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         TRandomScene r(seed * 7907u);
         const UINT w = seed % 2 == 0 ? 97 : 640, h = seed % 2 == 0 ? 61 : 480;
-        TFramePair pair(r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}), w, h);
+        const int32_t threads =
+            seed % 4 == 0 ? 8 : static_cast<int32_t>(seed % 4) + 1;  // 2, 3, 4, 8
+        TFramePair pair(r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}), w, h, threads);
         TTestDevice* const devices[2] = {&pair.AtOnce, &pair.Banded};
         const TTexture tex = RandomTexture(r);
         ComRef<IDirect3DTexture9> textures[2];
