@@ -20,9 +20,11 @@ class THelloForm : public TForm {
             if (!face_) throw std::runtime_error("hello.bmp could not be loaded from this folder");
         };
         OnDestroy = [this](TObject*) { device_->FreeTexture(face_); };
+        OnKeyUp = [this](TObject*, uint16_t& Key, TShiftState) {
+            if (Key == VK_ESCAPE) Close();
+        };
         timer_->Interval = 10;  // a frame every 10 ms
         timer_->OnTimer = [this](TObject*) {
-            if (GetAsyncKeyState(VK_ESCAPE) < 0) Close();
             x_ += 3 * ((GetAsyncKeyState(VK_RIGHT) < 0) - (GetAsyncKeyState(VK_LEFT) < 0));
             y_ += 3 * ((GetAsyncKeyState(VK_DOWN) < 0) - (GetAsyncKeyState(VK_UP) < 0));
             device_->BeginScene();
