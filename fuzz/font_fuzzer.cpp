@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gfx/font.h"
-#include "platform/fonts/font_error.h"
 #include "gfx/text.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/fonts/font_error.h"
 #include "tests/support/idle_gfx_device.h"
 
 namespace {

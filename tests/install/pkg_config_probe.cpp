@@ -5,9 +5,9 @@
 
 #include "gfx/d3d_device.h"
 #include "gfx/font.h"
-#include "platform/fonts/font_error.h"
 #include "gfx/text.h"
 #include "gfx/texture_loader.h"
+#include "platform/fonts/font_error.h"
 #include "platform/forms/application.h"
 #include "platform/imaging/image_error.h"
 #include "util/int_sqrt.h"

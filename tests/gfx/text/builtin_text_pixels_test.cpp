@@ -10,8 +10,8 @@
 #include "gfx/builtin_glyphs.h"
 #include "gfx/d3d_device.h"
 #include "gfx/font.h"
-#include "platform/fonts/font_limits.h"
 #include "gfx/text.h"
+#include "platform/fonts/font_limits.h"
 #include "platform/windows/window.h"
 
 namespace {

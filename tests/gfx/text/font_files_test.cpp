@@ -12,8 +12,8 @@
 
 #include "gfx/d3d_device.h"
 #include "gfx/font.h"
-#include "platform/fonts/font_error.h"
 #include "gfx/text.h"
+#include "platform/fonts/font_error.h"
 #include "platform/windows/window.h"
 
 namespace {
