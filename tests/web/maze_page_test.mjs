@@ -383,12 +383,13 @@ describe('the maze page on a touch screen', () => {
         await probe.touch('touchStart', [at(639, 479)]);
         await probe.touch('touchEnd', []);
         assert.deepEqual(await events(3), ['move 639 479', 'down left 639 479 +left', 'up left 639 479']);
-        // On the bar left of the frame: a point outside it.
+        // The bars beside the frame belong to the page (its touch keys live there): a touch on
+        // one reaches the program not at all, neither as a click nor as a move.
         await probe.touch('touchStart', [{ x: frame.left / 2, y: frame.top + frame.height / 2, id: 1 }]);
         await probe.touch('touchEnd', []);
-        const bar = await events(3);
-        assert.equal(bar.length, 3, bar.join('\n'));
-        const [, x] = bar[1].match(/^down left (-?\d+) \d+ \+left$/) ?? [];
-        assert.ok(Number(x) < 0, `a touch on the bar at frame x ${x}`);
+        await sleep(300);
+        await probe.touch('touchStart', [at(10, 20)]);
+        await probe.touch('touchEnd', []);
+        assert.deepEqual(await events(3), ['move 10 20', 'down left 10 20 +left', 'up left 10 20']);
     });
 });
