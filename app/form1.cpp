@@ -31,6 +31,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner, Form1Settings), Timer1(new TTim
 }
 
 void TForm1::FormShow(TObject* /*Sender*/) {
+    // The maze keeps the full screen it asks for: Alt+Enter does not take it to a window.
+    Handle()->SetFullScreenToggle(false);
     Device = new TD3DDevice(Handle());
     // Without a device the ticks draw nothing; the program runs on.
     Device->Init(ScreenWidth, ScreenHeight, ScreenBitDepth, true);

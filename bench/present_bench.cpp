@@ -116,7 +116,7 @@ void BM_PresentSdlRenderer(benchmark::State& state) {
         state.SetLabel(ScreenName(window));
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        const RECT fit = FitFrame(frame.Width, frame.Height, w, h, true);
+        const RECT fit = FitFrame(frame.Width, frame.Height, w, h, TFrameFit::Letterbox);
         const SDL_Rect target{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
         for (auto _ : state) {
             SDL_UpdateTexture(texture, nullptr, frame.Pixels, frame.Pitch);
@@ -148,7 +148,8 @@ void BM_ScaleIntoMemory(benchmark::State& state) {
     std::vector<uint8_t> pixels(static_cast<size_t>(surface->pitch) * surface->h);
     const TScreenImage screen{pixels.data(), surface->w, surface->h, surface->pitch,
                               TScreenFormat{f.BytesPerPixel, f.Rmask, f.Gmask, f.Bmask, f.Amask}};
-    const RECT fit = FitFrame(frame.Width, frame.Height, screen.Width, screen.Height, true);
+    const RECT fit =
+        FitFrame(frame.Width, frame.Height, screen.Width, screen.Height, TFrameFit::Letterbox);
     TFrameScaler scaler;
     for (auto _ : state) {
         scaler.Draw(frame, screen, fit);

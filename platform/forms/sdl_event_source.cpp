@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <utility>
 
 #include "platform/forms/event_source.h"
 #include "platform/windows/key_state.h"
@@ -63,6 +64,22 @@ HWND WindowOf(uint32_t windowId) {
     return TSdlWindow::FromId(windowId);
 }
 
+// Alt+Enter switches a window between full screen and a window where it allows it; its Enter is
+// then the window's, not the program's, down and up.
+bool enterToggled = false;
+
+bool TogglesFullScreen(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code != SDL_SCANCODE_RETURN && code != SDL_SCANCODE_KP_ENTER) return false;
+    if (key.type == SDL_KEYUP) return std::exchange(enterToggled, false);
+    if ((key.keysym.mod & KMOD_ALT) == 0) return false;
+    TWindow* window = TSdlWindow::FromId(key.windowID);
+    if (window == nullptr || !window->FullScreenToggle()) return false;
+    if (key.repeat == 0) window->SetFullScreen(!window->FullScreen());
+    enterToggled = true;
+    return true;
+}
+
 // The mouse buttons held as of the events handed over so far. SDL's own record runs ahead of the
 // event being handed over when more are queued behind it.
 uint32_t buttonsHeld = 0;
@@ -81,9 +98,11 @@ void Dispatch(TEventSink& sink, const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
+            if (TogglesFullScreen(event.key)) break;
             SetAsyncKeyHeld(VirtualKeyFromScancode(event.key.keysym.scancode), true);
             break;
         case SDL_KEYUP: {
+            if (TogglesFullScreen(event.key)) break;
             const int32_t key = VirtualKeyFromScancode(event.key.keysym.scancode);
             SetAsyncKeyHeld(key, false);
             if (key == 0 || ReleasedByFocusLoss(event.key, QueuedEvents())) break;

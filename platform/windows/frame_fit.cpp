@@ -1,9 +1,21 @@
 #include "platform/windows/frame_fit.h"
 
+#include <algorithm>
+
 RECT FitFrame(int32_t frameWidth, int32_t frameHeight, int32_t areaWidth, int32_t areaHeight,
-              bool keepProportions) {
+              TFrameFit Fit) {
     if (frameWidth <= 0 || frameHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return RECT{};
-    if (!keepProportions) return RECT{0, 0, areaWidth, areaHeight};
+    if (Fit == TFrameFit::Stretch) return RECT{0, 0, areaWidth, areaHeight};
+    if (Fit == TFrameFit::WholePixels) {
+        const int32_t times = std::min(areaWidth / frameWidth, areaHeight / frameHeight);
+        if (times >= 1) {
+            const int32_t w = frameWidth * times;
+            const int32_t h = frameHeight * times;
+            const int32_t x = (areaWidth - w) / 2;
+            const int32_t y = (areaHeight - h) / 2;
+            return RECT{x, y, x + w, y + h};
+        }
+    }
     // Compare the two proportions in 64 bits: area w / h against frame w / h.
     const int64_t widthLimited = int64_t{areaWidth} * frameHeight;
     const int64_t heightLimited = int64_t{areaHeight} * frameWidth;

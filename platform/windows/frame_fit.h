@@ -4,12 +4,18 @@
 
 #include "platform/windows/win_types.h"
 
+// How a frame is fitted into the area that shows it.
+enum class TFrameFit : uint8_t {
+    Stretch,      // over the whole area, proportions or not
+    Letterbox,    // the largest rectangle of the frame's proportions that fits, centred, with bars
+    WholePixels,  // each frame pixel as a square of whole area pixels, as large as fits, centred;
+                  // letterboxed where the area is smaller than the frame
+};
+
 // The rectangle, in area pixels, that a frameWidth x frameHeight frame covers in an areaWidth x
-// areaHeight area: the whole area when stretched; when keepProportions, the largest rectangle of
-// the frame's proportions that fits, centred, with bars on two sides (letterboxed). Empty when
-// either size is not positive.
+// areaHeight area when fitted as Fit says. Empty when either size is not positive.
 RECT FitFrame(int32_t frameWidth, int32_t frameHeight, int32_t areaWidth, int32_t areaHeight,
-              bool keepProportions);
+              TFrameFit Fit);
 
 // The frame pixel that shows at area pixel Point when a frameWidth x frameHeight frame covers the
 // area rectangle Fit: the pixel nearest the centre of the area pixel, as the presenter scales. A

@@ -259,7 +259,7 @@ bool TSdlWindow::PresentThroughRenderer(const pix::TPixelView& frame) {
     int areaWidth = 0;
     int areaHeight = 0;
     if (SDL_GetRendererOutputSize(renderer_, &areaWidth, &areaHeight) != 0) return false;
-    const RECT fit = FitFrame(frame.Width, frame.Height, areaWidth, areaHeight, FullScreen());
+    const RECT fit = FitFrame(frame.Width, frame.Height, areaWidth, areaHeight, FrameFit());
     const SDL_Rect target{fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -278,7 +278,7 @@ bool TSdlWindow::PresentToSurface(const pix::TPixelView& frame) {
                      SDL_GetPixelFormatName(surface->format->format));
         return false;
     }
-    const RECT fit = FitFrame(frame.Width, frame.Height, surface->w, surface->h, FullScreen());
+    const RECT fit = FitFrame(frame.Width, frame.Height, surface->w, surface->h, FrameFit());
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     const TScreenImage screen{static_cast<uint8_t*>(surface->pixels), surface->w, surface->h,
                               surface->pitch, format};

@@ -18,7 +18,7 @@ class TWebWindow final : public TWindow {
     // The canvas on the page, in its own pixels (those of pointer positions), where the page
     // letterboxes every frame.
     SIZE ShownAreaSize() const override;
-    bool KeepsProportions() const override { return true; }
+    TFrameFit FrameFit() const override { return TFrameFit::Letterbox; }
 
   private:
     std::vector<uint8_t> rgba_;

@@ -43,7 +43,7 @@ SIZE TWindow::ShownAreaSize() const {
 
 POINT TWindow::FramePoint(POINT client) const {
     const SIZE area = ShownAreaSize();
-    const RECT fit = FitFrame(shownWidth_, shownHeight_, area.cx, area.cy, KeepsProportions());
+    const RECT fit = FitFrame(shownWidth_, shownHeight_, area.cx, area.cy, FrameFit());
     return AreaToFrame(fit, shownWidth_, shownHeight_, client);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/pixels/pixel_view.h"
+#include "platform/windows/frame_fit.h"
 #include "platform/windows/win_types.h"
 #include "platform/windows/window_handle.h"
 
@@ -71,6 +72,9 @@ class TWindow {
     // display then shows its frames over the whole screen, letterboxed.
     virtual void SetFullScreen(bool on) { fullScreen_ = on; }
     bool FullScreen() const { return fullScreen_; }
+    // Whether Alt+Enter switches the window between full screen and a window (on at first).
+    void SetFullScreenToggle(bool on) { fullScreenToggle_ = on; }
+    bool FullScreenToggle() const { return fullScreenToggle_; }
 
     // Shows a finished frame over the whole client area. Returns false when it could not be shown
     // (among others, a frame whose view is not valid).
@@ -91,7 +95,11 @@ class TWindow {
     // The size of the area frames are shown over: the client area here.
     virtual SIZE ShownAreaSize() const;
     // Whether frames keep their proportions there (letterboxed), or are stretched over it.
-    virtual bool KeepsProportions() const { return fullScreen_; }
+    // How a presented frame is fitted into the shown area: letterboxed in full screen, in whole
+    // pixels in a window (letterboxed where the window is smaller than the frame).
+    virtual TFrameFit FrameFit() const {
+        return fullScreen_ ? TFrameFit::Letterbox : TFrameFit::WholePixels;
+    }
 
   private:
     RECT bounds_;
@@ -100,6 +108,7 @@ class TWindow {
     std::string caption_;
     bool visible_ = false;
     bool fullScreen_ = false;
+    bool fullScreenToggle_ = true;
     TFrame lastFrame_;
     int64_t presentCount_ = 0;
     int32_t shownWidth_ = 0;  // of the frame last shown

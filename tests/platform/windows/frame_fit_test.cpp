@@ -1,4 +1,4 @@
-// Where a presented frame lands: stretched in a window, letterboxed in full screen.
+// Where a presented frame lands: stretched, letterboxed, or in whole pixels.
 #include "platform/windows/frame_fit.h"
 
 #include <gtest/gtest.h>
@@ -7,36 +7,47 @@ namespace {
 
 struct TFitCase {
     int32_t FrameWidth, FrameHeight, AreaWidth, AreaHeight;
-    bool KeepProportions;
+    TFrameFit Fit;
     RECT Expected;
 };
 
-TEST(FitFrame, StretchesOrLetterboxes) {
+constexpr TFrameFit kStretch = TFrameFit::Stretch;
+constexpr TFrameFit kBox = TFrameFit::Letterbox;
+constexpr TFrameFit kWhole = TFrameFit::WholePixels;
+
+TEST(FitFrame, StretchesLetterboxesOrScalesInWholePixels) {
     const TFitCase cases[] = {
-        // A window's client area: the frame covers it whole, proportions or not.
-        {640, 480, 303, 161, false, {0, 0, 303, 161}},
-        {640, 480, 1920, 1080, false, {0, 0, 1920, 1080}},
+        // Stretched: the frame covers the area whole, proportions or not.
+        {640, 480, 303, 161, kStretch, {0, 0, 303, 161}},
+        {640, 480, 1920, 1080, kStretch, {0, 0, 1920, 1080}},
+        // In whole pixels: the largest whole multiple that fits, centred; 1.9x is shown at 1x.
+        {640, 480, 640, 480, kWhole, {0, 0, 640, 480}},
+        {640, 480, 1400, 1000, kWhole, {60, 20, 1340, 980}},
+        {640, 480, 1279, 1000, kWhole, {319, 260, 959, 740}},
+        {640, 480, 1920, 1080, kWhole, {320, 60, 1600, 1020}},
+        {320, 200, 3840, 2160, kWhole, {320, 80, 3520, 2080}},
+        // Smaller than the frame: letterboxed, as a full screen would be.
+        {640, 480, 320, 400, kWhole, {0, 80, 320, 320}},
         // Full screen: same proportions fill the screen.
-        {640, 480, 640, 480, true, {0, 0, 640, 480}},
-        {640, 480, 1600, 1200, true, {0, 0, 1600, 1200}},
+        {640, 480, 640, 480, kBox, {0, 0, 640, 480}},
+        {640, 480, 1600, 1200, kBox, {0, 0, 1600, 1200}},
         // A wider screen: bars left and right.
-        {640, 480, 1920, 1080, true, {240, 0, 1680, 1080}},
-        {640, 480, 960, 600, true, {80, 0, 880, 600}},
+        {640, 480, 1920, 1080, kBox, {240, 0, 1680, 1080}},
+        {640, 480, 960, 600, kBox, {80, 0, 880, 600}},
         // A taller screen: bars above and below.
-        {640, 480, 1280, 1024, true, {0, 32, 1280, 992}},
-        {640, 480, 640, 800, true, {0, 160, 640, 640}},
+        {640, 480, 1280, 1024, kBox, {0, 32, 1280, 992}},
+        {640, 480, 640, 800, kBox, {0, 160, 640, 640}},
         // Nothing to show, or nowhere to show it.
-        {640, 480, 0, 480, true, {0, 0, 0, 0}},
-        {0, 480, 640, 480, false, {0, 0, 0, 0}},
-        {640, -1, 640, 480, true, {0, 0, 0, 0}},
+        {640, 480, 0, 480, kBox, {0, 0, 0, 0}},
+        {0, 480, 640, 480, kStretch, {0, 0, 0, 0}},
+        {640, -1, 640, 480, kBox, {0, 0, 0, 0}},
     };
     for (const TFitCase& c : cases) {
-        const RECT r =
-            FitFrame(c.FrameWidth, c.FrameHeight, c.AreaWidth, c.AreaHeight, c.KeepProportions);
+        const RECT r = FitFrame(c.FrameWidth, c.FrameHeight, c.AreaWidth, c.AreaHeight, c.Fit);
         EXPECT_EQ(r, c.Expected) << c.FrameWidth << "x" << c.FrameHeight << " in " << c.AreaWidth
-                                 << "x" << c.AreaHeight
-                                 << (c.KeepProportions ? " kept" : " stretched") << ": got "
-                                 << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+                                 << "x" << c.AreaHeight << " fit " << static_cast<int>(c.Fit)
+                                 << ": got " << r.left << "," << r.top << "," << r.right << ","
+                                 << r.bottom;
     }
 }
 

@@ -188,8 +188,8 @@ TEST(FrameScaler, MatchesTheReferenceOnEveryScreenAndLayout) {
         {{320, 240, false}, &every},   {{333, 197, false}, &every},   {{1000, 500, false}, &every},
     };
     for (const auto& [size, layouts] : screens) {
-        const RECT target =
-            FitFrame(kFrameWidth, kFrameHeight, size.Width, size.Height, size.FullScreen);
+        const RECT target = FitFrame(kFrameWidth, kFrameHeight, size.Width, size.Height,
+                                     size.FullScreen ? TFrameFit::Letterbox : TFrameFit::Stretch);
         for (pix::TPixelFormat frameFormat : kFrameFormats) {
             const TTestFrame frame(frameFormat, 7 + static_cast<uint32_t>(frameFormat));
             for (int layoutIndex : *layouts) {
@@ -215,8 +215,8 @@ TEST(FrameScaler, PortableWayDrawsTheSamePixelsAsTheSimdWay) {
     const TScreenSize sizes[] = {{1920, 1080, true}, {1024, 768, true}, {800, 600, true},
                                  {1000, 500, false}, {643, 481, false}, {320, 240, false}};
     for (const TScreenSize& size : sizes) {
-        const RECT target =
-            FitFrame(kFrameWidth, kFrameHeight, size.Width, size.Height, size.FullScreen);
+        const RECT target = FitFrame(kFrameWidth, kFrameHeight, size.Width, size.Height,
+                                     size.FullScreen ? TFrameFit::Letterbox : TFrameFit::Stretch);
         for (pix::TPixelFormat frameFormat : kFrameFormats) {
             const TTestFrame frame(frameFormat, 21 + static_cast<uint32_t>(frameFormat));
             for (const TLayoutCase& layout : kLayouts) {
@@ -264,8 +264,8 @@ TEST(FrameScaler, FollowsEveryChangeOfLayout) {
     for (const TStep& s : steps) {
         SCOPED_TRACE(testing::Message() << "step " << index++);
         const TTestFrame frame(s.FrameFormat, s.Seed);
-        const RECT target =
-            FitFrame(kFrameWidth, kFrameHeight, s.Size.Width, s.Size.Height, s.Size.FullScreen);
+        const RECT target = FitFrame(kFrameWidth, kFrameHeight, s.Size.Width, s.Size.Height,
+                                     s.Size.FullScreen ? TFrameFit::Letterbox : TFrameFit::Stretch);
         TTestScreen screen(s.Size.Width, s.Size.Height, s.Layout->Format());
         EXPECT_EQ(scaler.Draw(frame.View, screen.Image, target), s.Changed);
         ASSERT_TRUE(MatchesReference(screen, frame.View, target, *s.Layout));
