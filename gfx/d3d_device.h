@@ -27,7 +27,7 @@ class TD3DDevice : public TGfxDevice {
     // is none: they return False or nil and draw nothing.
     void Shutdown() override final;
     bool Init(int32_t Width, int32_t Height, int32_t BitDepth, bool FullScreen) override final;
-    void SetBlendMode(uint8_t Mode) override final;
+    void SetBlendMode(uint8_t Mode) override;
     void SetCentered(uint8_t Value) override final;
     PTextureInfo CreateTexture(int32_t Width, int32_t Height) override final;
     bool FreeTexture(PTextureInfo Tex) override final;

@@ -38,6 +38,18 @@ void TGameDevice::SetBlend(TBlendKind NewKind) {
     d->SetRenderState(D3DRS_SRCBLEND, s.Source);
     d->SetRenderState(D3DRS_DESTBLEND, s.Dest);
     d->SetRenderState(D3DRS_BLENDOP, s.Op);
-    SetBlendMode(s.Mode);
+    TD3DDevice::SetBlendMode(s.Mode);
     Kind = NewKind;
+}
+
+void TGameDevice::SetBlendMode(uint8_t Mode) {
+    // The device's own mode switch leaves the factors alone, which are the alpha blend's unless a
+    // kind beyond it changed them.
+    if (Mode <= static_cast<uint8_t>(TBlendKind::Alpha) && Kind > TBlendKind::Alpha &&
+        Direct3DDevice() != nullptr) {
+        SetBlend(static_cast<TBlendKind>(Mode));
+        return;
+    }
+    TD3DDevice::SetBlendMode(Mode);
+    if (Mode <= static_cast<uint8_t>(TBlendKind::Alpha)) Kind = static_cast<TBlendKind>(Mode);
 }

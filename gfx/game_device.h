@@ -42,6 +42,9 @@ class TGameDevice : public TD3DDevice {
     // Draws what follows in the given blend kind, until the next SetBlend or SetBlendMode.
     // Opaque, AlphaTest and Alpha give exactly SetBlendMode(0), (1) and (2).
     void SetBlend(TBlendKind Kind);
+    // The contract's modes 0, 1 and 2 as SetBlend's Opaque, AlphaTest and Alpha: after a kind with
+    // other factors, blending takes the alpha factors again. Other modes are only stored.
+    void SetBlendMode(uint8_t Mode) override;
     // The kind set last (Opaque at first).
     TBlendKind Blend() const { return Kind; }
 

@@ -8,37 +8,9 @@
 set -u
 build=$1 source=$2 cmake=$3 cxx=$4
 flags=${EXAMPLE_CXXFLAGS:-}
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-fail_with() {
-    echo "--- $1:" >&2
-    tail -n 40 "$1" >&2
-    fail "$2"
-}
-
-prefix=$work/prefix
-"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
-    fail_with "$work/install.log" "cmake --install of $build failed"
-launcher=()
-if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    export CCACHE_BASEDIR=$work CCACHE_NOHASHDIR=1
-fi
-"$cmake" -S "$source/examples/hello" -B "$work/hello" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$flags" "${launcher[@]}" >"$work/configure.log" 2>&1 ||
-    fail_with "$work/configure.log" "hello did not configure against the installed package"
-"$cmake" --build "$work/hello" >"$work/build.log" 2>&1 ||
-    fail_with "$work/build.log" "hello did not build against the installed package"
+source "$(dirname "$0")/outside_program.sh"
+install_library
+build_example hello hello
 
 # The left edge of the face on a screenshot of the window: its yellow pixels' bounding box.
 face_left() {

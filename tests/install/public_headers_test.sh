@@ -5,22 +5,8 @@
 # Usage: public_headers_test.sh <build folder> <cmake> <c++ compiler>
 set -u
 build=$1 cmake=$2 cxx=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-fail_with_log() {
-    head -n 20 "$1" >&2
-    fail "$2"
-}
-
-prefix=$work/prefix
-"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || {
-    tail -n 40 "$work/install.log" >&2
-    fail "cmake --install of $build failed"
-}
+source "$(dirname "$0")/outside_program.sh"
+install_library
 include=$prefix/include/maze2d
 mapfile -t public <"$build/maze2d/public_headers.txt"
 [ "${#public[@]}" -gt 0 ] || fail "the build names no public headers"
@@ -50,7 +36,7 @@ int main() {
 }
 CPP
 "$cxx" -std=c++20 -Wall -Wextra -Werror -fsyntax-only -I"$include" "$work/record.cpp" \
-    >"$work/record.log" 2>&1 || fail_with_log "$work/record.log" "the texture record cannot be used with gfx/gfx_types.h alone"
+    >"$work/record.log" 2>&1 || fail_with "$work/record.log" "the texture record cannot be used with gfx/gfx_types.h alone"
 
 # What is installed is exactly the public headers and the headers they include.
 (cd "$include" && find . -name '*.h' | sed 's|^\./||' | sort) >"$work/found.txt"

@@ -9,27 +9,9 @@
 set -u
 build=$1 source=$2 cmake=$3 cxx=$4
 flags=${EXAMPLE_CXXFLAGS:-}
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# fail_with <log> <message>: the message, then the log it refers to.
-fail_with() {
-    echo "--- $1:" >&2
-    tail -n 40 "$1" >&2
-    fail "$2"
-}
+source "$(dirname "$0")/outside_program.sh"
 
-prefix=$work/prefix
-"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
-    fail_with "$work/install.log" "cmake --install of $build failed"
+install_library
 for f in lib/cmake/Maze2D/Maze2DConfig.cmake lib/pkgconfig/maze2d.pc include/maze2d/gfx/d3d_device.h \
     include/maze2d/platform/d3d9/d3d9.h include/maze2d/util/trig.h lib/libmaze2d_gfx_d3d_device.a \
     include/maze2d/gfx/text.h lib/libmaze2d_gfx_text.a; do
@@ -40,23 +22,7 @@ extra=$(find "$prefix" -type f ! -path "$prefix/include/maze2d/*" ! -path "$pref
     ! -name 'libmaze2d_*.a' ! -name maze2d.pc)
 [ -z "$extra" ] || fail "the install holds more than the library: $extra"
 
-# Through ccache when the machine has it; with paths taken relative to the work folder, a run
-# finds the objects of the run before although its folder is new.
-launcher=()
-ccache=()
-if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    ccache=(ccache)
-    export CCACHE_BASEDIR=$work CCACHE_NOHASHDIR=1
-fi
-"$cmake" -S "$source/examples/sprites" -B "$work/sprites" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$flags" "${launcher[@]}" >"$work/configure.log" 2>&1 ||
-    fail_with "$work/configure.log" "the sprite show did not configure against the installed package"
-grep -qx "Maze2D_DIR:PATH=$prefix/lib/cmake/Maze2D" "$work/sprites/CMakeCache.txt" ||
-    fail "the sprite show found Maze2D elsewhere: $(grep '^Maze2D_DIR' "$work/sprites/CMakeCache.txt")"
-"$cmake" --build "$work/sprites" -j 2 >"$work/build.log" 2>&1 ||
-    fail_with "$work/build.log" "the sprite show did not build against the installed package"
+build_example sprites "the sprite show"
 
 export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 pc_cflags=$(pkg-config --cflags maze2d) && pc_libs=$(pkg-config --libs maze2d) ||

@@ -7,19 +7,8 @@
 # Usage: wayland_test.sh <maze> <tiles.bmp> <sprites>
 set -u
 maze=$1 tiles=$2 sprites=$3
-work=$(mktemp -d)
+source "$(dirname "$0")/game_session.sh"
 weston_pid=
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 fail_with() {
     echo "--- $1:" >&2
     tail -n 40 "$1" >&2
@@ -37,6 +26,7 @@ start_weston() {
     weston --backend="$backend" --socket="$socket" --idle-time=0 --no-config "$@" \
         >"$work/weston-$socket.log" 2>&1 &
     weston_pid=$!
+    others+=("$weston_pid")
     for _ in $(seq 100); do
         [ -S "$XDG_RUNTIME_DIR/$socket" ] && return 0
         kill -0 "$weston_pid" 2>/dev/null || fail_with "$work/weston-$socket.log" "weston did not start"
@@ -49,11 +39,6 @@ stop_weston() {
     wait "$weston_pid" 2>/dev/null
     weston_pid=
 }
-# Runs a command on the compositor alone: no X display to fall back on.
-on_wayland() {
-    env -u DISPLAY WAYLAND_DISPLAY="$1" SDL_VIDEODRIVER=wayland "${@:2}"
-}
-
 start_weston x11-backend.so maze-nested --width=800 --height=600
 # The compositor's own window on the X server, the screen the Wayland programs show on, as its
 # log names it.

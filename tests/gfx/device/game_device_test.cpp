@@ -92,6 +92,28 @@ TEST_F(GameDevicePixels, EachBlendKindMeetsTheBackBufferByItsRule) {
     }
 }
 
+// The contract's SetBlendMode after a kind with other factors blends by its own rule again.
+TEST_F(GameDevicePixels, SetBlendModeAfterAdditiveBlendsWithAlphaAgain) {
+    constexpr TArgb kBackground = 0xFF64B41Eu;  // 100, 180, 30
+    constexpr TArgb kColor = 0x80C86432u;       // alpha 128; 200, 100, 50
+    const TFloatPoint square[4] = {{4, 4}, {12, 4}, {12, 12}, {4, 12}};
+    ASSERT_TRUE(device.Clear(kBackground));
+    ASSERT_TRUE(device.BeginScene());
+    device.SetBlend(TBlendKind::Additive);
+    device.SetBlendMode(2);
+    EXPECT_EQ(device.Blend(), TBlendKind::Alpha);
+    ASSERT_TRUE(device.FillPolygon(kColor, square, 4));
+    const TFrame& f = Finish();
+    TArgb expected = kBlack;
+    for (int shift : {16, 8, 0}) {
+        const auto ch = [shift](TArgb v) { return static_cast<int32_t>((v >> shift) & 255); };
+        expected |=
+            static_cast<TArgb>(KindChannel(TBlendKind::Alpha, ch(kColor), 128, ch(kBackground)))
+            << shift;
+    }
+    EXPECT_EQ(f.Argb(8, 8), expected);
+}
+
 // Pixels lit by the drawing, each counted by the 0x20 that additive blending adds per hit.
 std::string HitsDiffer(const TFrame& f, const std::vector<std::pair<int32_t, int32_t>>& lit) {
     for (int32_t y = 0; y < kHeight; ++y)
