@@ -62,9 +62,13 @@ import -window "$screen" "$work/shot.png" 2>/dev/null || fail "no screenshot of 
 # The maze covers at least half of its 640 x 480 frame's pixels on the compositor's screen.
 changed=$(compare -metric AE "$work/empty.png" "$work/shot.png" null: 2>&1 | cut -d' ' -f1)
 [ "${changed%.*}" -ge 153600 ] || fail "the compositor shows no maze: $changed pixels changed"
-# Keys reach the compositor, and through it the maze, from the X server's own keyboard.
+# Keys reach the compositor, and through it the maze, from the X server's own keyboard; a click
+# on the maze's surface gives it the compositor's keyboard focus, which a slow start (the
+# sanitizer build) may not have had yet when the surface was first shown.
 xdotool mousemove --window "$screen" 400 300
 xdotool windowfocus "$screen" 2>/dev/null
+xdotool click 1
+sleep 0.3
 xdotool key Escape
 for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
