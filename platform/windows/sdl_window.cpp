@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/windows/frame_fit.h"
+#include "platform/windows/wayland_display_loss.h"
 #include "platform/windows/wayland_seat.h"
 #include "platform/windows/window_error.h"
 #include "platform/windows/window_open_failure.h"
@@ -150,6 +151,11 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetWindowData(window_, kOwnerKey, this);
     SDL_AddEventWatch(&TSdlWindow::WatchExposure, this);
+    if (wl_display* compositor = WaylandDisplay()) {
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        WatchWaylandDisplay(compositor, name != nullptr ? name : "wayland-0");
+        watchesCompositor_ = true;
+    }
 }
 
 TSdlWindow* TSdlWindow::FromId(uint32_t id) {
@@ -176,6 +182,7 @@ int TSdlWindow::WatchExposure(void* self, SDL_Event* event) {
 }
 
 TSdlWindow::~TSdlWindow() {
+    if (watchesCompositor_) UnwatchWaylandDisplay();
     SDL_DelEventWatch(&TSdlWindow::WatchExposure, this);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);

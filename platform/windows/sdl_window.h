@@ -15,6 +15,7 @@ union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct wl_display;
 
 class TSdlWindow final : public TWindow {
   public:
@@ -37,6 +38,8 @@ class TSdlWindow final : public TWindow {
     // The X display and X window behind this window; empty and 0 on any other display.
     std::string XDisplayName() const;
     unsigned long XWindow() const;
+    // The connection to the Wayland compositor behind this window; nullptr on any other display.
+    wl_display* WaylandDisplay() const;
     // The window whose display number is id; nullptr when it is none of ours.
     static TSdlWindow* FromId(uint32_t id);
 
@@ -56,6 +59,7 @@ class TSdlWindow final : public TWindow {
     int32_t textureWidth_ = 0;
     int32_t textureHeight_ = 0;
     uint32_t textureFormat_ = 0;
-    TFrameScaler scaler_;  // without a renderer
-    bool exposed_ = true;  // the display must be sent the whole surface next time
+    TFrameScaler scaler_;             // without a renderer
+    bool exposed_ = true;             // the display must be sent the whole surface next time
+    bool watchesCompositor_ = false;  // a lost Wayland connection ends the program
 };

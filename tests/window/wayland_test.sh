@@ -2,8 +2,10 @@
 # The programs on a Wayland compositor through SDL's Wayland video (run under with_xvfb.sh): Weston
 # nested in the X server through its X11 back end, as a desktop user's compositor is, with a seat
 # of keyboard and pointer. The maze starts on it, draws, and ends on Esc with status 0; the sprite
-# show runs its ticks and ends by itself. On a headless Weston, which offers no seat, the maze
-# ends at once with one plain line and status 1.
+# show runs its ticks and ends by itself. A compositor that ends under the running maze, politely
+# (SIGTERM) or killed (SIGKILL), ends it within a second with one line naming the compositor's
+# display and status 1. On a headless Weston, which offers no seat, the maze ends at once with one
+# plain line and status 1.
 # Usage: wayland_test.sh <maze> <tiles.bmp> <sprites>
 set -u
 maze=$1 tiles=$2 sprites=$3
@@ -88,6 +90,39 @@ grep -Eq '^ticks 100 in ' "$work/out" || fail_with "$work/out" "the sprite show 
 [ -s "$work/err" ] && fail_with "$work/err" "the sprite show wrote to standard error on the compositor"
 stop_weston
 
+# The compositor going away under the running maze: SDL takes the broken connection for a request
+# to quit, which the maze must not take for the user's.
+now_ms() { date +%s%3N; }
+for signal in TERM KILL; do
+    socket=maze-lost-$signal
+    start_weston x11-backend.so "$socket" --width=800 --height=600
+    (cd "$work" && exec env -u DISPLAY WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland \
+        "$maze") >"$work/out" 2>"$work/err" &
+    pid=$!
+    sleep 2
+    kill -0 "$pid" 2>/dev/null || fail_with "$work/err" "the maze ended before its compositor did"
+    kill -"$signal" "$weston_pid"
+    wait "$weston_pid" 2>/dev/null
+    weston_pid=
+    gone=$(now_ms)
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.02
+    done
+    kill -0 "$pid" 2>/dev/null && fail "SIG$signal: the maze still runs 2 s after its compositor ended"
+    took=$(($(now_ms) - gone))
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" -eq 1 ] ||
+        fail_with "$work/err" "SIG$signal: the maze ended with status $status when its compositor did"
+    [ "$took" -le 1000 ] || fail "SIG$signal: the maze took $took ms to end, more than a second"
+    [ "$(wc -l <"$work/err")" -eq 1 ] &&
+        grep -qx "lost the display $socket: its Wayland compositor closed the connection" \
+            "$work/err" || fail_with "$work/err" "SIG$signal: the maze did not say in one line why it ended"
+    echo "maze, compositor stopped by SIG$signal: ended after $took ms: $(cat "$work/err")"
+done
+
 # A compositor without a seat: SDL's Wayland video would crash there; the program says why.
 start_weston headless-backend.so maze-headless
 status=0
@@ -97,4 +132,4 @@ status=0
 [ "$(wc -l <"$work/err")" -eq 1 ] &&
     grep -qx "cannot open a window on display maze-headless: the Wayland compositor there offers no seat (no keyboard or pointer), which SDL's Wayland video needs" \
         "$work/err" || fail_with "$work/err" "on a seatless compositor the maze did not say why in one line"
-echo "wayland test passed: the maze and the sprite show ran on Weston; a seatless one was refused"
+echo "wayland test passed: the maze and the sprite show ran on Weston; a lost one ended the maze; a seatless one was refused"
