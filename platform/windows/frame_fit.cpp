@@ -46,6 +46,15 @@ LONG FrameIndex(LONG i, LONG start, LONG span, int32_t size) {
 
 }  // namespace
 
+POINT UnitsToPixels(POINT Point, SIZE Units, SIZE Pixels) {
+    if (Units.cx <= 0 || Units.cy <= 0 || Pixels.cx <= 0 || Pixels.cy <= 0) return Point;
+    // floor((p + 0.5) * pixels / units)
+    return POINT{static_cast<LONG>(
+                     FloorDivide((2 * int64_t{Point.x} + 1) * Pixels.cx, 2 * int64_t{Units.cx})),
+                 static_cast<LONG>(
+                     FloorDivide((2 * int64_t{Point.y} + 1) * Pixels.cy, 2 * int64_t{Units.cy}))};
+}
+
 POINT AreaToFrame(RECT Fit, int32_t frameWidth, int32_t frameHeight, POINT Point) {
     const LONG spanX = Fit.right - Fit.left;
     const LONG spanY = Fit.bottom - Fit.top;

@@ -23,3 +23,9 @@ RECT FitFrame(int32_t frameWidth, int32_t frameHeight, int32_t areaWidth, int32_
 // width or height, never clamped, so that a program can tell it apart. An empty Fit or frame
 // gives Point as it is.
 POINT AreaToFrame(RECT Fit, int32_t frameWidth, int32_t frameHeight, POINT Point);
+
+// The area pixel under the centre of the window unit at Point, for an area Units large in the
+// window's units (those its mouse positions come in) and Pixels large in pixels: the same point
+// on a screen of one pixel a unit, twice it on a screen of two pixels a unit (a high-density
+// screen). Points outside the area map outside it. Empty sizes give Point as it is.
+POINT UnitsToPixels(POINT Point, SIZE Units, SIZE Pixels);

@@ -135,9 +135,10 @@ TSdlWindow::TSdlWindow(const std::string& caption, RECT bounds, DWORD style)
         FailToOpen(problem);
     }
     const RECT client = ClientBounds();
-    window_ = SDL_CreateWindow(
-        caption.c_str(), client.left, client.top, std::max<LONG>(1, client.right - client.left),
-        std::max<LONG>(1, client.bottom - client.top), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(caption.c_str(), client.left, client.top,
+                               std::max<LONG>(1, client.right - client.left),
+                               std::max<LONG>(1, client.bottom - client.top),
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) renderer_ = MakeRenderer(window_);
     const bool canShow =
         window_ != nullptr && (renderer_ != nullptr || SDL_GetWindowSurface(window_) != nullptr);
@@ -169,6 +170,16 @@ SIZE TSdlWindow::ShownAreaSize() const {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
+    return SIZE{width, height};
+}
+
+SIZE TSdlWindow::ShownAreaPixels() const {
+    // What frames are fitted in: the renderer's output, or the window's surface, both in pixels.
+    int width = 0;
+    int height = 0;
+    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
+    }
     return SIZE{width, height};
 }
 

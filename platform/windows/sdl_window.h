@@ -1,7 +1,9 @@
 #pragma once
 // The window on the display behind a window handle. It keeps the rectangle of TWindow in step
-// with the window on the screen and shows presented frames: stretched over the client area in a
-// window, letterboxed over the whole screen in full screen. Where the display has a vertical
+// with the window on the screen and shows presented frames: in whole pixels in a window
+// (letterboxed where it is smaller than the frame), letterboxed over the whole screen in full
+// screen, fitted in the screen's own pixels, which on a high-density screen are more than the
+// window's units its size and mouse positions come in. Where the display has a vertical
 // retrace and a renderer that waits for it, that renderer scales the frame; everywhere else the
 // frame is scaled and converted by us, in one pass, straight into the window's own surface in the
 // display's pixel format.
@@ -45,6 +47,7 @@ class TSdlWindow final : public TWindow {
 
   protected:
     SIZE ShownAreaSize() const override;
+    SIZE ShownAreaPixels() const override;
 
   private:
     bool EnsureTexture(int32_t width, int32_t height, uint32_t sdlFormat);

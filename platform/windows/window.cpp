@@ -42,9 +42,11 @@ SIZE TWindow::ShownAreaSize() const {
 }
 
 POINT TWindow::FramePoint(POINT client) const {
-    const SIZE area = ShownAreaSize();
-    const RECT fit = FitFrame(shownWidth_, shownHeight_, area.cx, area.cy, FrameFit());
-    return AreaToFrame(fit, shownWidth_, shownHeight_, client);
+    if (shownWidth_ <= 0 || shownHeight_ <= 0) return client;
+    const SIZE pixels = ShownAreaPixels();
+    const RECT fit = FitFrame(shownWidth_, shownHeight_, pixels.cx, pixels.cy, FrameFit());
+    return AreaToFrame(fit, shownWidth_, shownHeight_,
+                       UnitsToPixels(client, ShownAreaSize(), pixels));
 }
 
 bool TWindow::PresentFrame(const pix::TPixelView& frame) {

@@ -80,9 +80,9 @@ class TWindow {
     // (among others, a frame whose view is not valid).
     virtual bool PresentFrame(const pix::TPixelView& frame);
 
-    // Where a point of the client area (pixels from its top-left corner) falls on the frame last
-    // shown, in frame pixels, through the same scaling and letterbox (see AreaToFrame: a point on
-    // a bar falls outside the frame). Before any frame, the point as it is.
+    // Where a point of the client area (window units from its top-left corner) falls on the frame
+    // last shown, in frame pixels, through the same scaling and letterbox in screen pixels (see
+    // AreaToFrame: a point on a bar falls outside the frame). Before any frame, the point as it is.
     virtual POINT FramePoint(POINT client) const;
 
     const TFrame& LastFrame() const { return lastFrame_; }
@@ -92,8 +92,11 @@ class TWindow {
     void KeepFrame(const pix::TPixelView& frame);
     // Notes the size of the frame being shown, for FramePoint.
     void NoteFrameSize(int32_t width, int32_t height);
-    // The size of the area frames are shown over: the client area here.
+    // The size of the area frames are shown over, in the window's units (those its mouse positions
+    // come in) and in the screen's pixels (those frames are fitted in): the client area here, in
+    // both. On a high-density screen a unit is more than one pixel.
     virtual SIZE ShownAreaSize() const;
+    virtual SIZE ShownAreaPixels() const { return ShownAreaSize(); }
     // Whether frames keep their proportions there (letterboxed), or are stretched over it.
     // How a presented frame is fitted into the shown area: letterboxed in full screen, in whole
     // pixels in a window (letterboxed where the window is smaller than the frame).

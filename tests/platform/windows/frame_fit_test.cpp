@@ -92,4 +92,37 @@ TEST(AreaToFrame, MapsThroughScalingAndLetterbox) {
     }
 }
 
+struct TUnitCase {
+    SIZE Units, Pixels;
+    POINT Point, Expected;
+};
+
+// Window units (mouse positions) to screen pixels: the pixel under the unit's centre.
+TEST(UnitsToPixels, MapsTheCentreOfAUnit) {
+    const TUnitCase cases[] = {
+        // One pixel a unit: the point as it is.
+        {{640, 480}, {640, 480}, {0, 0}, {0, 0}},
+        {{640, 480}, {640, 480}, {639, 479}, {639, 479}},
+        // Two pixels a unit (a screen at scale 2): the second pixel of the unit's two.
+        {{1000, 750}, {2000, 1500}, {0, 0}, {1, 1}},
+        {{1000, 750}, {2000, 1500}, {999, 749}, {1999, 1499}},
+        {{1000, 750}, {2000, 1500}, {500, 20}, {1001, 41}},
+        // A fractional scale, 1.5 pixels a unit: floor((p + 0.5) * 1.5).
+        {{800, 600}, {1200, 900}, {1, 0}, {2, 0}},
+        {{800, 600}, {1200, 900}, {2, 3}, {3, 5}},
+        // Outside the area (a pointer dragged past the window) stays outside it.
+        {{1000, 750}, {2000, 1500}, {-1, -3}, {-1, -5}},
+        {{1000, 750}, {2000, 1500}, {1000, 750}, {2001, 1501}},
+        // No size known: the point as it is.
+        {{0, 0}, {2000, 1500}, {17, 9}, {17, 9}},
+        {{1000, 750}, {0, 1500}, {17, 9}, {17, 9}},
+    };
+    for (const TUnitCase& c : cases) {
+        const POINT p = UnitsToPixels(c.Point, c.Units, c.Pixels);
+        EXPECT_EQ(p, c.Expected) << "unit " << c.Point.x << "," << c.Point.y << " of " << c.Units.cx
+                                 << "x" << c.Units.cy << " on " << c.Pixels.cx << "x" << c.Pixels.cy
+                                 << ": got " << p.x << "," << p.y;
+    }
+}
+
 }  // namespace
