@@ -22,6 +22,8 @@ set(MAZE2D_PUBLIC_HEADERS
     platform/forms/form.h
     platform/forms/timer.h
     platform/forms/events.h
+    # A plain loop of the program's own beside the forms, on the same window and input (desktop).
+    platform/forms/game_loop.h
     platform/windows/virtual_keys.h
     platform/windows/key_state.h
     platform/windows/xinput.h

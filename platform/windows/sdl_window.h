@@ -34,6 +34,8 @@ class TSdlWindow final : public TWindow {
     void SetBounds(RECT bounds) override;
     void SetFullScreen(bool on) override;
     bool PresentFrame(const pix::TPixelView& frame) override;
+    // The renderer is made only where it waits for the retrace.
+    bool PresentWaitsForRetrace() const override { return renderer_ != nullptr; }
 
     // The display's number for this window, which its events carry.
     uint32_t Id() const;

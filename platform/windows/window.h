@@ -79,6 +79,8 @@ class TWindow {
     // Shows a finished frame over the whole client area. Returns false when it could not be shown
     // (among others, a frame whose view is not valid).
     virtual bool PresentFrame(const pix::TPixelView& frame);
+    // Whether PresentFrame waits for the display's vertical retrace, and so paces the frames.
+    virtual bool PresentWaitsForRetrace() const { return false; }
 
     // Where a point of the client area (window units from its top-left corner) falls on the frame
     // last shown, in frame pixels, through the same scaling and letterbox in screen pixels (see
