@@ -47,7 +47,8 @@ class TGameLoop final : private TEventSink {
   public:
     // Opens a window titled Caption whose client area is Width x Height and shows it; a device
     // made on Handle() draws into it. Where no window can be opened, writes one line saying why
-    // and ends the program with status 1 (as Application->Run does). One loop at a time.
+    // and ends the program with status 1 (as Application->Run does). One loop at a time, and
+    // not beside Application's forms.
     TGameLoop(const std::string& Caption, int32_t Width, int32_t Height);
     // Closes the window. Destroy the device made on it first (declare it after the loop).
     ~TGameLoop() override;
