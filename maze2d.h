@@ -13,6 +13,9 @@
 #include "platform/forms/application.h"
 #include "platform/forms/events.h"
 #include "platform/forms/form.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/forms/game_loop.h"  // desktop only: the page keeps no loop of a program's own
+#endif
 #include "platform/forms/timer.h"
 #include "platform/imaging/bmp_writer.h"
 #include "platform/imaging/image_error.h"
