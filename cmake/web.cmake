@@ -43,10 +43,22 @@ function(maze_web_page target folder tiles)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${tiles})
 endfunction()
 
+# The sprite show's page in sprites/: options come from the page's address (sprites/?frames=500
+# starts it as --frames 500). The show writes with the built-in font there (no font files).
+function(maze_web_sprites)
+    set(show ${PROJECT_SOURCE_DIR}/examples/sprites)
+    add_executable(sprites_page ${show}/main.cpp ${show}/show_options.cpp ${show}/sprite_sheet.cpp
+                   ${show}/sprite_field.cpp ${show}/sprite_hit.cpp ${show}/tick_pace.cpp
+                   ${show}/show_overlay.cpp ${show}/sprite_form.cpp)
+    target_link_libraries(sprites_page PRIVATE gfx platform_forms)
+    maze_web_program(sprites_page ${CMAKE_BINARY_DIR}/sprites ${maze_web_page_template})
+endfunction()
+
 # The program's page in the build folder, and the same program with a tile sheet cut short after
 # 2000 bytes in broken-tiles/, for the browser tests of the error report (built only when asked
 # for: the test run asks).
 function(maze_web_pages)
+maze_web_sprites()
 maze_web_page(maze ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR}/assets/tiles.bmp)
 set(broken_folder ${CMAKE_BINARY_DIR}/broken-tiles)
 set(broken_sheet ${broken_folder}/tiles.bmp)

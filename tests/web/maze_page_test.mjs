@@ -452,3 +452,43 @@ describe('PNG pictures in the page', () => {
         assert.equal(want.get('rounding-16.png'), 'rounding-16.png 4x1 ff020202ff010101ff010101ffffffff');
     });
 });
+
+describe('the sprite show page', () => {
+    let server;
+    let browser;
+
+    before(async () => {
+        server = await serve(webFolder);
+        browser = await Browser.launch();
+    });
+
+    after(async () => {
+        await browser?.close();
+        server?.close();
+    });
+
+    it('draws its sprites in the browser and reports the count it kept at 100 ticks a second', async () => {
+        const page = await browser.newPage();
+        // Automatic counting for 1500 ticks (15 s), as the desktop show's --frames 1500.
+        const ticks = Number(process.env.MAZE_SPRITES_TICKS || 1500);
+        await page.goto(`http://127.0.0.1:${server.address().port}/sprites/index.html?frames=${ticks}`);
+        await page.waitUntil(`${frames} > 10`, 20000, 'the show\'s first frames');
+        assert.match(await page.evaluate('document.title'), /^Sprites: \d+ \| \d+ ticks\/s \| alpha blend \| automatic count$/);
+        // Sprites on the frame: many colours, where an empty frame has its background alone.
+        const colours = await page.evaluate(`(() => {
+            const c = document.getElementById('screen');
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            const seen = new Set();
+            for (let i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+            return seen.size;
+        })()`);
+        assert.ok(colours > 200, `the frame shows ${colours} colours`);
+        await page.waitUntil(`document.getElementById('ended').hidden === false`, ticks * 10 + 60000, 'the show\'s end');
+        const kept = page.consoleLines.find((l) => l.startsWith('kept '));
+        const summary = page.consoleLines.find((l) => l.startsWith('ticks '));
+        assert.match(kept ?? '', /^kept [1-9]\d* sprites at 100 ticks a second$/, page.consoleLines.join('\n'));
+        assert.match(summary ?? '', new RegExp(`^ticks ${ticks} in `));
+        console.log(`# the sprite show in the page: ${kept}; ${summary}`);
+        assert.equal(await page.evaluate(visible('report')), false, 'no error was reported');
+    });
+});
