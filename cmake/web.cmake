@@ -15,15 +15,18 @@ macro(maze_web_options)
 endmacro()
 
 set(maze_web_page_template ${PROJECT_SOURCE_DIR}/platform/web/index.html)
-# The page's PNG decoder, from the npm package platform/web/package.json names (make deps
-# installs it).
+# The page's PNG decoder and inflater, from the npm packages platform/web/package.json names
+# (make deps installs them).
 set(maze_web_png_decoder ${PROJECT_SOURCE_DIR}/platform/web/node_modules/pngjs/browser.js)
-if(NOT EXISTS ${maze_web_png_decoder})
-    message(FATAL_ERROR "${maze_web_png_decoder} is missing: run make deps (npm ci in platform/web)")
-endif()
+set(maze_web_inflater ${PROJECT_SOURCE_DIR}/platform/web/node_modules/fflate/umd/index.js)
+foreach(script ${maze_web_png_decoder} ${maze_web_inflater})
+    if(NOT EXISTS ${script})
+        message(FATAL_ERROR "${script} is missing: run make deps (npm ci in platform/web)")
+    endif()
+endforeach()
 
 # maze_web_program(<target> <folder> <page>): <target> becomes <folder>/maze.js and maze.wasm,
-# <page> <folder>/index.html, beside the PNG decoder as png.js.
+# <page> <folder>/index.html, beside the PNG decoder as png.js and the inflater as inflate.js.
 function(maze_web_program target folder page)
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME maze SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${folder})
@@ -33,6 +36,7 @@ function(maze_web_program target folder page)
     # Copied again whenever they change (the configure step watches them).
     configure_file(${page} ${folder}/index.html COPYONLY)
     configure_file(${maze_web_png_decoder} ${folder}/png.js COPYONLY)
+    configure_file(${maze_web_inflater} ${folder}/inflate.js COPYONLY)
 endfunction()
 
 # maze_web_page(<target> <folder> <tile sheet>): <target> as the page of our own, with <tile

@@ -1,6 +1,8 @@
 // The page's side of PNG decoding (see platform/imaging/web_png_decoder.cpp): the chunks are
-// walked and checked here, and the picture decoded by pngjs (loaded by the page as png.js, the
-// global `png`), from a copy of the file that holds only the chunks the pixels need. The
+// walked and checked here, the compressed pixel data inflated once by fflate (inflate.js, the
+// global `fflate`) in small steps to see that it holds no more than the header's rows (pngjs
+// inflates it whole, however large), and the picture decoded by pngjs (png.js, the global
+// `png`), from a copy of the file that holds only the chunks the pixels need. The
 // transparency chunk is taken out and handed to the C++ side, which applies it as the desktop
 // build does (pngjs would clear a keyed pixel's colour); a palette picture is decoded against a
 // grey ramp, so that its indices come back as they are and the C++ side checks and looks them up.
@@ -44,6 +46,7 @@ mergeInto(LibraryManager.library, {
         let entries = 0;
         let alphas = null;
         let trns = null;
+        const data = [];
         let ended = false;
         for (let at = 8; !ended;) {
             if (at + 12 > size) return refuse(truncated);
@@ -72,6 +75,7 @@ mergeInto(LibraryManager.library, {
                     }
                 } else if (type === 'IHDR' || type === 'IDAT' || type === 'IEND') {
                     kept.push(bytes.subarray(at, end));
+                    if (type === 'IDAT') data.push(bytes.subarray(at + 8, end - 4));
                     ended = type === 'IEND';
                 } else {
                     return refuse('has a chunk the picture needs that this decoder does not know (a newer or private kind of PNG)');
@@ -97,6 +101,37 @@ mergeInto(LibraryManager.library, {
             for (let i = 0; i < keyLength / 2; i++) HEAP32[(info >> 2) + 2 + i] = (trns[2 * i] << 8) | trns[2 * i + 1];
         }
 
+        // The rows' bytes (a filter byte and the samples of each row, of each interlace pass).
+        const width = get32(16);
+        const height = get32(20);
+        const bits = bytes[24] * [1, 0, 3, 1, 2, 0, 4][colorType];
+        const rowsOf = (w, h) => (w > 0 && h > 0 ? h * (1 + Math.ceil((w * bits) / 8)) : 0);
+        let rowBytes = 0;
+        if (bytes[28] === 1) {
+            // Each pass's first column and row and its steps (no destructuring: Emscripten's
+            // minifier mangles it in a loop head).
+            const passes = [0, 0, 8, 8, 4, 0, 8, 8, 0, 4, 4, 8, 2, 0, 4, 4, 0, 2, 2, 4, 1, 0, 2, 2, 0, 1, 1, 2];
+            for (let p = 0; p < passes.length; p += 4)
+                rowBytes += rowsOf(Math.ceil((width - passes[p]) / passes[p + 2]), Math.ceil((height - passes[p + 1]) / passes[p + 3]));
+        } else {
+            rowBytes = rowsOf(width, height);
+        }
+        const tooMuch = 'is damaged: its compressed pixel data goes on past the last row of the picture';
+        try {
+            let inflated = 0;
+            const inflater = new fflate.Unzlib((piece) => {
+                inflated += piece.length;
+                if (inflated > rowBytes) throw new RangeError(tooMuch);
+            });
+            const step = 4096;  // inflating to 4 MiB at most
+            for (let k = 0; k < data.length; k++)
+                for (let i = 0; i < data[k].length; i += step) inflater.push(data[k].subarray(i, i + step), false);
+            inflater.push(new Uint8Array(0), true);
+        } catch (error) {
+            if (error instanceof RangeError && error.message === tooMuch) return refuse(tooMuch);
+            // Damage the decoder below names as it finds it.
+        }
+
         let picture;
         try {
             const whole = new Uint8Array(kept.reduce((n, c) => n + c.length, 0));
@@ -111,19 +146,17 @@ mergeInto(LibraryManager.library, {
             if (/invalid|incorrect|unknown compression|too far|header check/i.test(message))
                 return refuse('is damaged: its compressed pixel data cannot be inflated');
             if (/content at end of stream|extra data/i.test(message))
-                return refuse('is damaged: its compressed pixel data goes on past the last row of the picture');
+                return refuse(tooMuch);
             if (/filter/i.test(message))
                 return refuse('is damaged: a row of pixels names a filter that does not exist');
             return refuse('has damaged PNG data: ' + message);
         }
-        const data = picture.data;
-        const width = picture.width;
-        const height = picture.height;
-        if (data.length !== width * height * 4) return refuse('has damaged PNG data: the decoder gave ' + data.length + ' samples');
+        const pixels = picture.data;
+        if (pixels.length !== width * height * 4) return refuse('has damaged PNG data: the decoder gave ' + pixels.length + ' samples');
         if (bytes[24] === 16) {
-            HEAPU16.set(data instanceof Uint16Array ? data : new Uint16Array(data.buffer, data.byteOffset, data.length), samples >> 1);
+            HEAPU16.set(pixels instanceof Uint16Array ? pixels : new Uint16Array(pixels.buffer, pixels.byteOffset, pixels.length), samples >> 1);
         } else {
-            HEAPU8.set(data, samples);
+            HEAPU8.set(pixels, samples);
         }
         return 0;
     },

@@ -432,10 +432,14 @@ describe('PNG pictures in the page', () => {
         const web = await page.evaluate('Module.lines');
         const named = (lines) => new Map(lines.map((l) => [l.split(' ')[0], l]));
         const want = named(linux);
-        // Compressed data going on past the last row: the desktop decoder stops at the last row
-        // and loads the picture, the page's refuses the file.
-        want.set('lenient-extra-data.png', 'lenient-extra-data.png error: lenient-extra-data.png: ' +
-            'is damaged: its compressed pixel data goes on past the last row of the picture');
+        // Compressed data going on past the last row (16 MiB of it in the bombs): the desktop
+        // decoder stops at the last row and loads the picture, the page's refuses the file
+        // before the decoder inflates it whole.
+        const refusedHere = ['lenient-extra-data.png', 'lenient-bomb.png', 'lenient-bomb-adam7.png'];
+        for (const n of refusedHere) {
+            assert.match(want.get(n), new RegExp(`^${n} 64x64 [0-9a-f]+$`), `${n} loads on Linux`);
+            want.set(n, `${n} error: ${n}: is damaged: its compressed pixel data goes on past the last row of the picture`);
+        }
         const got = named(web);
         assert.deepEqual([...got.keys()], [...want.keys()], 'the same files, in the same order');
         const differing = [...want.keys()].filter((n) => got.get(n) !== want.get(n));
@@ -446,7 +450,7 @@ describe('PNG pictures in the page', () => {
         assert.deepEqual(differing, [], 'files whose texels or refusal differ');
         // The hostile files are refused in both, naming the file, and the good ones loaded.
         for (const [n, line] of want) {
-            if (n.startsWith('bad-') || n === 'lenient-extra-data.png') assert.match(line, new RegExp(`^${n} error: ${n}: `));
+            if (n.startsWith('bad-') || refusedHere.includes(n)) assert.match(line, new RegExp(`^${n} error: ${n}: `));
             else if (n !== 'done') assert.match(line, /^\S+ \d+x\d+ [0-9a-f]+$/, n);
         }
         assert.equal(want.get('rounding-16.png'), 'rounding-16.png 4x1 ff020202ff010101ff010101ffffffff');

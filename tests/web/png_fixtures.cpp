@@ -195,9 +195,16 @@ void WriteHostile(const fs::path& out) {
         return static_cast<uint16_t>(x == 5 && y == 9 ? 7 : (x + y) % 4);
     };
     Write(out / "bad-index.png", WritePng(palette));
-    // Not hostile: compressed data past the last row is never inflated, and a damaged ancillary
-    // chunk is dropped.
+    // Compressed data past the last row, a little or 16 MiB of it (plain and interlaced): the
+    // desktop never inflates it and loads the picture, the page refuses the file.
     Write(out / "lenient-extra-data.png", WithRows(64, 5000));
+    // The bombs are zeros: rows of filter 0 and transparent black in either row layout.
+    std::vector<TPngChunk> bomb = SplitPng(WithRows(64));
+    bomb[IndexOf(bomb, "IDAT")].Data = Deflate(std::vector<uint8_t>((size_t{16} << 20) + 64 * 257));
+    Write(out / "lenient-bomb.png", JoinPng(bomb));
+    bomb[0].Data = HeaderData(64, 64, 8, 6, true);
+    Write(out / "lenient-bomb-adam7.png", JoinPng(bomb));
+    // A damaged ancillary chunk is dropped.
     Write(out / "lenient-damaged-text.png", Edited([](auto& c) {
               c.insert(c.begin() + 1, TPngChunk{"tEXt", {'a', 0, 'b'}, 0x1234u});
           }));
