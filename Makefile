@@ -92,7 +92,7 @@ $(WEB_BUILD)/build.ninja: | deps
 	$(EMSDK_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 
 web: deps $(WEB_BUILD)/build.ninja
-	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target maze
+	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target maze sprites_page
 
 serve-web: web
 	@echo "The maze in a browser: http://127.0.0.1:$(WEB_PORT)/"
@@ -100,8 +100,8 @@ serve-web: web
 
 # The page in headless Chromium against the frames of the Linux build.
 test-web: deps $(WEB_BUILD)/build.ninja $(BUILD)/build.ninja
-	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target maze maze_broken_tiles mouse_probe_page
-	cmake --build $(BUILD) -j $(JOBS) --target frame_dump
+	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target maze sprites_page maze_broken_tiles mouse_probe_page png_probe_page
+	cmake --build $(BUILD) -j $(JOBS) --target frame_dump png_fixtures png_probe
 	timeout 600 node tests/web/maze_page_test.mjs $(WEB_BUILD) $(BUILD)/tests/web/frame_dump
 
 clean:

@@ -15,25 +15,54 @@ macro(maze_web_options)
 endmacro()
 
 set(maze_web_page_template ${PROJECT_SOURCE_DIR}/platform/web/index.html)
+# The page's PNG decoder and inflater, from the npm packages platform/web/package.json names
+# (make deps installs them).
+set(maze_web_png_decoder ${PROJECT_SOURCE_DIR}/platform/web/node_modules/pngjs/browser.js)
+set(maze_web_inflater ${PROJECT_SOURCE_DIR}/platform/web/node_modules/fflate/umd/index.js)
+foreach(script ${maze_web_png_decoder} ${maze_web_inflater})
+    if(NOT EXISTS ${script})
+        message(FATAL_ERROR "${script} is missing: run make deps (npm ci in platform/web)")
+    endif()
+endforeach()
 
-# maze_web_page(<target> <folder> <tile sheet>): <target> becomes <folder>/maze.js and maze.wasm,
-# <folder>/index.html the page, and <tile sheet> the program's ./tiles.bmp.
-function(maze_web_page target folder tiles)
+# maze_web_program(<target> <folder> <page>): <target> becomes <folder>/maze.js and maze.wasm,
+# <page> <folder>/index.html, beside the PNG decoder as png.js and the inflater as inflate.js.
+function(maze_web_program target folder page)
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME maze SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${folder})
-    target_link_options(${target} PRIVATE
-        "SHELL:--embed-file ${tiles}@/tiles.bmp"
-        -sENVIRONMENT=web
-        -sALLOW_MEMORY_GROWTH=1)
+    target_link_options(${target} PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+                 ${PROJECT_SOURCE_DIR}/platform/web/web_png_library.js)
+    # Copied again whenever they change (the configure step watches them).
+    configure_file(${page} ${folder}/index.html COPYONLY)
+    configure_file(${maze_web_png_decoder} ${folder}/png.js COPYONLY)
+    configure_file(${maze_web_inflater} ${folder}/inflate.js COPYONLY)
+endfunction()
+
+# maze_web_page(<target> <folder> <tile sheet>): <target> as the page of our own, with <tile
+# sheet> as the program's ./tiles.bmp.
+function(maze_web_page target folder tiles)
+    maze_web_program(${target} ${folder} ${maze_web_page_template})
+    target_link_options(${target} PRIVATE "SHELL:--embed-file ${tiles}@/tiles.bmp")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${tiles})
-    # Copied again whenever the page changes (the configure step watches it).
-    configure_file(${maze_web_page_template} ${folder}/index.html COPYONLY)
+endfunction()
+
+# The sprite show's page in sprites/: options come from the page's address (sprites/?frames=500
+# starts it as --frames 500). The show writes with the built-in font there (no font files).
+function(maze_web_sprites)
+    set(show ${PROJECT_SOURCE_DIR}/examples/sprites)
+    add_executable(sprites_page ${show}/main.cpp ${show}/show_options.cpp ${show}/sprite_sheet.cpp
+                   ${show}/sprite_field.cpp ${show}/sprite_hit.cpp ${show}/tick_pace.cpp
+                   ${show}/show_overlay.cpp ${show}/sprite_form.cpp)
+    target_link_libraries(sprites_page PRIVATE gfx platform_forms)
+    maze_web_program(sprites_page ${CMAKE_BINARY_DIR}/sprites ${maze_web_page_template})
 endfunction()
 
 # The program's page in the build folder, and the same program with a tile sheet cut short after
 # 2000 bytes in broken-tiles/, for the browser tests of the error report (built only when asked
 # for: the test run asks).
 function(maze_web_pages)
+maze_web_sprites()
 maze_web_page(maze ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR}/assets/tiles.bmp)
 set(broken_folder ${CMAKE_BINARY_DIR}/broken-tiles)
 set(broken_sheet ${broken_folder}/tiles.bmp)
@@ -52,4 +81,12 @@ maze_web_page(maze_broken_tiles ${broken_folder} ${broken_sheet})
 add_executable(mouse_probe_page EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/window/mouse_probe.cpp)
 target_link_libraries(mouse_probe_page PRIVATE gfx platform_forms)
 maze_web_page(mouse_probe_page ${CMAKE_BINARY_DIR}/mouse-probe ${PROJECT_SOURCE_DIR}/assets/tiles.bmp)
+# The texels the loader makes of the PNG files the test serves at png-probe/pictures/, in
+# png-probe/ (built only when asked for).
+add_executable(png_probe_page EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/web/png_probe.cpp)
+target_link_libraries(png_probe_page PRIVATE gfx)
+target_link_options(png_probe_page PRIVATE -sFORCE_FILESYSTEM=1
+    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
+maze_web_program(png_probe_page ${CMAKE_BINARY_DIR}/png-probe
+                 ${PROJECT_SOURCE_DIR}/tests/web/png_probe.html)
 endfunction()

@@ -21,12 +21,25 @@ if [ "${1:-all}" != game ]; then
         emscripten node-acorn binaryen nodejs python3 chromium
     )
 fi
+# The web page's PNG decoder, the npm package platform/web/package.json names, at the version its
+# lock file holds (npm comes with the nodejs package).
+web_packages() {
+    [ "${1:-all}" = game ] && return 0
+    local web
+    web="$(dirname "$0")/../platform/web"
+    [ "$web/node_modules/.package-lock.json" -nt "$web/package-lock.json" ] && return 0
+    (cd "$web" && npm ci --no-audit --no-fund --silent)
+}
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    web_packages "${1:-all}"
+    exit 0
+fi
 echo "installing: ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+web_packages "${1:-all}"

@@ -2,11 +2,13 @@
 // for byte, and the page's own behaviour: keys, focus, Esc, a broken tile sheet.
 //
 // Usage: node tests/web/maze_page_test.mjs <web build folder> <frame_dump program>
+// (png_fixtures and png_probe, which write the PNG files and what the Linux build's loader makes
+// of them, are taken from frame_dump's folder.)
 // MAZE_WEB_SCREENSHOT=<file.png> also writes a picture of the running page there.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync, existsSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
@@ -17,19 +19,24 @@ import { Browser } from './browser.mjs';
 const [webFolder, frameDump] = process.argv.slice(2).map((p) => resolve(p));
 if (!webFolder || !frameDump) {
     console.error('usage: node maze_page_test.mjs <web build folder> <frame_dump program>');
+    console.error('(png_fixtures and png_probe, the PNG tests\' Linux programs, beside frame_dump)');
     process.exit(2);
 }
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const width = 640;
 const height = 480;
 
-// The web build folder over HTTP on a free port of 127.0.0.1.
-function serve(root) {
+// The web build folder over HTTP on a free port of 127.0.0.1, with other folders at the paths
+// Mounts names ({ '/png-probe/pictures/': folder }).
+function serve(root, mounts = {}) {
     const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
     const server = createServer((request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-        const file = join(root, path.endsWith('/') ? join(path, 'index.html') : path);
-        if (!file.startsWith(root) || !existsSync(file)) {
+        const mount = Object.keys(mounts).find((m) => path.startsWith(m));
+        const base = mount ? mounts[mount] : root;
+        const inside = mount ? path.slice(mount.length) : path;
+        const file = join(base, inside.endsWith('/') || inside === '' ? join(inside, 'index.html') : inside);
+        if (!file.startsWith(base) || !existsSync(file)) {
             response.writeHead(404).end();
             return;
         }
@@ -391,5 +398,101 @@ describe('the maze page on a touch screen', () => {
         await probe.touch('touchStart', [at(10, 20)]);
         await probe.touch('touchEnd', []);
         assert.deepEqual(await events(3), ['move 10 20', 'down left 10 20 +left', 'up left 10 20']);
+    });
+});
+
+describe('PNG pictures in the page', () => {
+    let pictures;
+    let server;
+    let browser;
+
+    before(async () => {
+        pictures = mkdtempSync(join(tmpdir(), 'maze-png-'));
+        const tools = dirname(frameDump);
+        execFileSync(join(tools, 'png_fixtures'), [pictures], { stdio: 'inherit' });
+        const names = readdirSync(pictures).filter((n) => n.endsWith('.png')).sort();
+        writeFileSync(join(pictures, 'list.txt'), names.join('\n') + '\n');
+        server = await serve(webFolder, { '/png-probe/pictures/': pictures });
+        browser = await Browser.launch();
+    });
+
+    after(async () => {
+        await browser?.close();
+        server?.close();
+        if (pictures) rmSync(pictures, { recursive: true, force: true });
+    });
+
+    it('loads every PNG to the texels the Linux build gives, and refuses the same files in the same words', async () => {
+        const linux = execFileSync(join(dirname(frameDump), 'png_probe'), [pictures]).toString().trim().split('\n');
+        assert.equal(linux.at(-1), `done ${linux.length - 1}`);
+        assert.ok(linux.length > 60, 'the table of pictures was written');
+        const page = await browser.newPage();
+        await page.goto(`http://127.0.0.1:${server.address().port}/png-probe/index.html`);
+        await page.waitUntil(`Module.lines.at(-1)?.startsWith('done')`, 60000, 'the probe\'s last line');
+        const web = await page.evaluate('Module.lines');
+        const named = (lines) => new Map(lines.map((l) => [l.split(' ')[0], l]));
+        const want = named(linux);
+        // Compressed data going on past the last row (16 MiB of it in the bombs): the desktop
+        // decoder stops at the last row and loads the picture, the page's refuses the file
+        // before the decoder inflates it whole.
+        const refusedHere = ['lenient-extra-data.png', 'lenient-bomb.png', 'lenient-bomb-adam7.png'];
+        for (const n of refusedHere) {
+            assert.match(want.get(n), new RegExp(`^${n} 64x64 [0-9a-f]+$`), `${n} loads on Linux`);
+            want.set(n, `${n} error: ${n}: is damaged: its compressed pixel data goes on past the last row of the picture`);
+        }
+        const got = named(web);
+        assert.deepEqual([...got.keys()], [...want.keys()], 'the same files, in the same order');
+        const differing = [...want.keys()].filter((n) => got.get(n) !== want.get(n));
+        for (const n of differing.slice(0, 5)) {
+            console.log(`# Linux:   ${want.get(n).slice(0, 300)}`);
+            console.log(`# browser: ${got.get(n).slice(0, 300)}`);
+        }
+        assert.deepEqual(differing, [], 'files whose texels or refusal differ');
+        // The hostile files are refused in both, naming the file, and the good ones loaded.
+        for (const [n, line] of want) {
+            if (n.startsWith('bad-') || refusedHere.includes(n)) assert.match(line, new RegExp(`^${n} error: ${n}: `));
+            else if (n !== 'done') assert.match(line, /^\S+ \d+x\d+ [0-9a-f]+$/, n);
+        }
+        assert.equal(want.get('rounding-16.png'), 'rounding-16.png 4x1 ff020202ff010101ff010101ffffffff');
+    });
+});
+
+describe('the sprite show page', () => {
+    let server;
+    let browser;
+
+    before(async () => {
+        server = await serve(webFolder);
+        browser = await Browser.launch();
+    });
+
+    after(async () => {
+        await browser?.close();
+        server?.close();
+    });
+
+    it('draws its sprites in the browser and reports the count it kept at 100 ticks a second', async () => {
+        const page = await browser.newPage();
+        // Automatic counting for 1500 ticks (15 s), as the desktop show's --frames 1500.
+        const ticks = Number(process.env.MAZE_SPRITES_TICKS || 1500);
+        await page.goto(`http://127.0.0.1:${server.address().port}/sprites/index.html?frames=${ticks}`);
+        await page.waitUntil(`${frames} > 10`, 20000, 'the show\'s first frames');
+        assert.match(await page.evaluate('document.title'), /^Sprites: \d+ \| \d+ ticks\/s \| alpha blend \| automatic count$/);
+        // Sprites on the frame: many colours, where an empty frame has its background alone.
+        const colours = await page.evaluate(`(() => {
+            const c = document.getElementById('screen');
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            const seen = new Set();
+            for (let i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+            return seen.size;
+        })()`);
+        assert.ok(colours > 200, `the frame shows ${colours} colours`);
+        await page.waitUntil(`document.getElementById('ended').hidden === false`, ticks * 10 + 60000, 'the show\'s end');
+        const kept = page.consoleLines.find((l) => l.startsWith('kept '));
+        const summary = page.consoleLines.find((l) => l.startsWith('ticks '));
+        assert.match(kept ?? '', /^kept [1-9]\d* sprites at 100 ticks a second$/, page.consoleLines.join('\n'));
+        assert.match(summary ?? '', new RegExp(`^ticks ${ticks} in `));
+        console.log(`# the sprite show in the page: ${kept}; ${summary}`);
+        assert.equal(await page.evaluate(visible('report')), false, 'no error was reported');
     });
 });
