@@ -9,6 +9,13 @@
 namespace soft3d {
 
 inline constexpr int kPlaneFractionBits = 32;
+// One half in plane units: the offset that makes a floor round to nearest.
+inline constexpr int64_t kPlaneHalf = int64_t{1} << (kPlaneFractionBits - 1);
+// LINEAR weighs texels in 1/2^kWeightBits steps; a plane value has kBelowWeightBits below them.
+inline constexpr int kWeightBits = 8;
+inline constexpr int kBelowWeightBits = kPlaneFractionBits - kWeightBits;
+// Half of one weight step: the offset that rounds a plane value to the nearest step.
+inline constexpr int64_t kHalfWeightStep = int64_t{1} << (kBelowWeightBits - 1);
 
 // Default-constructed, a plane is left unset (it is made by MakePlane, or zeroed with {}, before
 // it is read): a primitive's planes are made for every draw, and only the ones it reads.
@@ -30,7 +37,7 @@ struct TPlane {
     friend bool operator==(const TPlane&, const TPlane&) = default;
 };
 
-// v x 2^32 rounded, saturated to +-2^62 (NaN gives 0).
+// v x 2^kPlaneFractionBits rounded, saturated to +-2^62 (NaN gives 0).
 inline int64_t ToPlaneFixed(double v) {
     constexpr double kScale = 4294967296.0;
     constexpr double kLimit = 4611686018427387904.0;  // 2^62
@@ -96,12 +103,14 @@ inline TPlane MakePlaneUp(const TPlaneFrame& f, double a0, double a1, double a2)
 
 // A plane value rounded to 1/256 (texel coordinates for the sampler).
 inline int64_t RoundTo256ths(int64_t v) {
-    return static_cast<int64_t>(static_cast<uint64_t>(v) + (uint64_t{1} << 23)) >> 24;
+    return static_cast<int64_t>(static_cast<uint64_t>(v) + uint64_t{kHalfWeightStep}) >>
+           kBelowWeightBits;
 }
 
 // A plane value rounded to a whole 8-bit colour channel.
 inline uint32_t RoundToChannel(int64_t v) {
-    const int64_t r = static_cast<int64_t>(static_cast<uint64_t>(v) + (uint64_t{1} << 31)) >> 32;
+    const int64_t r =
+        static_cast<int64_t>(static_cast<uint64_t>(v) + uint64_t{kPlaneHalf}) >> kPlaneFractionBits;
     return static_cast<uint32_t>(r < 0 ? 0 : r > 255 ? 255 : r);
 }
 

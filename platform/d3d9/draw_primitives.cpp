@@ -194,9 +194,10 @@ class TDrawer {
             const TStageResult r = CombineStage(p_, 0xFFFFFFFFu, sh.Diffuse);
             if (p_.AlphaTest && !AlphaTestPasses(p_.AlphaFunc, r.A, p_.AlphaRef255)) return;
             const uint32_t src = StageResultArgb(r);
-            if (!p_.Blend || BlendIgnoresDestination(p_, src)) {
-                const uint32_t color = p_.Blend ? BlendPixel(p_, src, 0xFF000000u) : src;
-                const uint32_t packed = PackTarget(target_.Format, color);
+            const bool alpha = pix::HasAlpha(target_.Layout);
+            if (!p_.Blend || BlendIgnoresDestination(p_, src, alpha)) {
+                const uint32_t color = p_.Blend ? BlendPixel(p_, src, 0xFF000000u, alpha) : src;
+                const uint32_t packed = pix::PackPixel(target_.Layout, color);
                 uint64_t filled = 0;
                 if (bpp_ == 2)
                     raster([&](int32_t y, int32_t x0, int32_t x1) {
