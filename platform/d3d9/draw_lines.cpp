@@ -109,7 +109,7 @@ class TLineDrawer {
 
   private:
     static bool Usable(const TVertex& v) {
-        return std::fabs(v.X) <= kExactRange && std::fabs(v.Y) <= kExactRange;
+        return v.Exact();
     }
 
     // Pixel (x, y) of the segment a-b, its attributes at the pixel centre's place along the major

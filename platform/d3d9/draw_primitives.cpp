@@ -22,10 +22,6 @@ namespace soft3d {
 
 namespace {
 
-bool InExactRange(const TVertex& v) {
-    return std::fabs(v.X) <= kExactRange && std::fabs(v.Y) <= kExactRange;
-}
-
 bool InWideRange(const TVertex& v) {
     return std::fabs(v.X) <= kWideRange && std::fabs(v.Y) <= kWideRange;
 }
@@ -226,7 +222,7 @@ class TDrawer {
     }
 
     void Triangle(const TVertex& a, const TVertex& b, const TVertex& c, uint32_t flatColor) {
-        if (!InExactRange(a) || !InExactRange(b) || !InExactRange(c)) {
+        if ((a.Range | b.Range | c.Range) != 0) {  // far, or clipped away (GuardedTriangle)
             GuardedTriangle(a, b, c, flatColor);
             return;
         }
@@ -246,7 +242,7 @@ class TDrawer {
     // the whole triangle.
     void GuardedTriangle(const TVertex& a, const TVertex& b, const TVertex& c, uint32_t flatColor) {
         for (const TVertex* v : {&a, &b, &c})
-            if (!std::isfinite(v->X) || !std::isfinite(v->Y)) return;
+            if (!std::isfinite(v->X) || !std::isfinite(v->Y) || v->NanZ()) return;
         if (!InWideRange(a) || !InWideRange(b) || !InWideRange(c)) {
             TFarPoint corners[3];
             const TVertex* given[3] = {&a, &b, &c};
@@ -276,8 +272,7 @@ class TDrawer {
     // when both triangles turn the same way and share their planes. False when that does not
     // hold; nothing is drawn then.
     bool Quad(const TVertex v[4]) {
-        for (int i = 0; i < 4; ++i)
-            if (!InExactRange(v[i])) return false;
+        if ((v[0].Range | v[1].Range | v[2].Range | v[3].Range) != 0) return false;
         const TSnapped q[4] = {Snap(v[0]), Snap(v[1]), Snap(v[2]), Snap(v[3])};
         if (OutsideBand(q, 4)) return true;
         // Every corner must turn the same way; a rectangle's all do as its first one.
