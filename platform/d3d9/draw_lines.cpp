@@ -108,9 +108,7 @@ class TLineDrawer {
     }
 
   private:
-    static bool Usable(const TVertex& v) {
-        return v.Exact();
-    }
+    static bool Usable(const TVertex& v) { return v.Exact(); }
 
     // Pixel (x, y) of the segment a-b, its attributes at the pixel centre's place along the major
     // axis (held to the segment).

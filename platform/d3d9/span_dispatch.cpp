@@ -224,8 +224,7 @@ const TSpanRoutines& RoutinesFor(TSimdLevel level) {
     }
 }
 
-bool MakeSpanJob(const TPrimitiveShading& sh, pix::TPixelFormat format, TSpanJob* job,
-                 int* index) {
+bool MakeSpanJob(const TPrimitiveShading& sh, pix::TPixelFormat format, TSpanJob* job, int* index) {
     const TPipeline& p = *sh.Pipeline;
     if (!sh.Sampled) return false;
     const TTexelView& tex = sh.Texels;

@@ -31,8 +31,8 @@ TSpanCounts SpanCounts();
 void CountRowPixels(TSimdLevel level, uint64_t pixels);
 
 // The states the specialised routines cover, named as their paths. A routine is one row of
-// kSpanBlendPaths (blending off counts as "replace") for one filter (POINT, LINEAR), one tint (none:
-// diffuse white; one constant colour; colours interpolated) and one target format (every
+// kSpanBlendPaths (blending off counts as "replace") for one filter (POINT, LINEAR), one tint
+// (none: diffuse white; one constant colour; colours interpolated) and one target format (every
 // pix::TPixelFormat). Every routine takes texture stage 0's colour and its alpha each as the texel,
 // the diffuse colour or their MODULATE, one of kSpanAddressModes on each axis, any alpha test, and
 // textures of at most kSpanMaxTextureSide texels a side (2^30 in all). Other states take the

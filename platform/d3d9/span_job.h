@@ -107,7 +107,7 @@ using TRowFn = void (*)(const TSpanJob& job, const TRowTaps& taps, uint8_t* out,
 // The routines of one instruction set, indexed by SpanRoutineIndex: one per target format
 // (pix::TPixelFormat), filter, tint and blend kind.
 inline constexpr int kFormatKinds = pix::kPixelFormats;
-inline constexpr int kTintKinds = 3;    // none (diffuse white), constant, interpolated
+inline constexpr int kTintKinds = 3;  // none (diffuse white), constant, interpolated
 // The blend: none (SRCBLEND ONE, DESTBLEND ZERO, ADD), alpha blending (SRCALPHA, INVSRCALPHA,
 // ADD), any other factors and operation.
 inline constexpr int kBlendKinds = 3;

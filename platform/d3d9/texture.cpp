@@ -129,8 +129,7 @@ const uint8_t* TSoftwareTexture::ConvertedLevel0(pix::TPixelFormat target) {
     return c.Pixels.data();
 }
 
-void TSoftwareTexture::ConvertLevel0(pix::TPixelFormat target,
-                                     std::vector<uint8_t>& pixels) const {
+void TSoftwareTexture::ConvertLevel0(pix::TPixelFormat target, std::vector<uint8_t>& pixels) const {
     const TLevel& level = levels_[0];
     const size_t count = level.Texels.size();
     const size_t bytes = static_cast<size_t>(pix::BytesPerPixel(target));

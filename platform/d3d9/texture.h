@@ -102,7 +102,7 @@ class TSoftwareTexture final : public TRefCounted<IDirect3DTexture9> {
 
     D3DFORMAT format_;
     std::vector<TLevel> levels_;
-    uint64_t generation_ = 1;              // counts the unlocks of level 0
+    uint64_t generation_ = 1;                               // counts the unlocks of level 0
     std::array<TConverted, pix::kPixelFormats> converted_;  // by target layout
     std::atomic<uint64_t> opaqueRunsGeneration_{0};
     std::vector<uint16_t> opaqueRuns_;

@@ -1,8 +1,8 @@
 #pragma once
 // The pixel layouts of back buffers (the first three) and render targets (all four), and how a
-// pixel of each is packed from and unpacked to 0xAARRGGBB. 8-bit channels are narrowed to 5- and 6-bit fields by rounding to
-// nearest (round(v * max / 255)) and widened back by repeating their top bits. Pixels are read
-// and written with memcpy, so no address needs any alignment.
+// pixel of each is packed from and unpacked to 0xAARRGGBB. 8-bit channels are narrowed to 5- and
+// 6-bit fields by rounding to nearest (round(v * max / 255)) and widened back by repeating their
+// top bits. Pixels are read and written with memcpy, so no address needs any alignment.
 #include <array>
 #include <cstdint>
 #include <cstring>

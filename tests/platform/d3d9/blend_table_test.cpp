@@ -167,9 +167,8 @@ class SoftwareBlendTableTest : public ::testing::Test {
         if (alpha_) target = ReadBack(device_.Get(), LevelOf(alphaTarget_.Get()).Get());
         for (uint32_t y = 0; y < kSize; ++y)
             for (uint32_t x = 0; x < kSize; ++x) {
-                const uint32_t expected =
-                    ExpectedBlend(SourceAt(x, y), DestinationAt(x, y, alpha_), c.SrcBlend,
-                                  c.DestBlend, c.Op, alpha_);
+                const uint32_t expected = ExpectedBlend(SourceAt(x, y), DestinationAt(x, y, alpha_),
+                                                        c.SrcBlend, c.DestBlend, c.Op, alpha_);
                 const auto px = static_cast<int32_t>(x), py = static_cast<int32_t>(y);
                 const uint32_t got = alpha_ ? target.Raw(px, py) : b.Argb(px, py);
                 if (got != expected)
@@ -192,8 +191,8 @@ TEST_F(SoftwareBlendTableTest, EveryPairOfValuesOnTheGeneralPathAndTheTexelRows)
         for (const TBlendCase& c : BlendCases())
             for (const bool fast : {false, true}) {
                 SCOPED_TRACE(testing::Message()
-                             << (alpha ? "A8R8G8B8 target" : "back buffer") << " src "
-                             << c.SrcBlend << " dest " << c.DestBlend << " op " << c.Op
+                             << (alpha ? "A8R8G8B8 target" : "back buffer") << " src " << c.SrcBlend
+                             << " dest " << c.DestBlend << " op " << c.Op
                              << (fast ? " 1:1 rows" : " general"));
                 SetSoftwareFastPaths(device_.Get(), fast);
                 Draw(c, 0.0f, false);
@@ -203,27 +202,27 @@ TEST_F(SoftwareBlendTableTest, EveryPairOfValuesOnTheGeneralPathAndTheTexelRows)
 }
 
 TEST_F(SoftwareBlendTableTest, EveryPairOfValuesInTheSpanRoutinesOfEachInstructionSet) {
-    for (const TSoftwareSimd simd : {TSoftwareSimd::Scalar, TSoftwareSimd::Sse2,
-                                     TSoftwareSimd::Avx2, TSoftwareSimd::Avx512}) {
+    for (const TSoftwareSimd simd :
+         {TSoftwareSimd::Scalar, TSoftwareSimd::Sse2, TSoftwareSimd::Avx2, TSoftwareSimd::Avx512}) {
         if (!SetSoftwareSimd(simd)) continue;  // this CPU lacks the instruction set
         const int level = static_cast<int>(simd);
         for (const bool alpha : {false, true})
-        for (const TBlendCase& c : BlendCases())
-            for (const bool asList : {false, true}) {
-                DrawInto(alpha);
-                SCOPED_TRACE(testing::Message()
-                             << SimdName(simd) << (alpha ? " A8R8G8B8 target" : " back buffer")
-                             << " src " << c.SrcBlend << " dest " << c.DestBlend << " op " << c.Op
-                             << (asList ? " spans" : " rows"));
-                const TSoftwareSpanCounts before = GetSoftwareSpanCounts();
-                Draw(c, 0.25f, asList);
-                ASSERT_EQ(FirstWrongPixel(c), "");
-                // The routines of this instruction set drew the blend, not the general span.
-                const TSoftwareSpanCounts after = GetSoftwareSpanCounts();
-                const uint64_t drawn = asList ? after.Span[level] - before.Span[level]
-                                              : after.Row[level] - before.Row[level];
-                EXPECT_EQ(drawn, uint64_t{kSize} * kSize);
-            }
+            for (const TBlendCase& c : BlendCases())
+                for (const bool asList : {false, true}) {
+                    DrawInto(alpha);
+                    SCOPED_TRACE(testing::Message()
+                                 << SimdName(simd) << (alpha ? " A8R8G8B8 target" : " back buffer")
+                                 << " src " << c.SrcBlend << " dest " << c.DestBlend << " op "
+                                 << c.Op << (asList ? " spans" : " rows"));
+                    const TSoftwareSpanCounts before = GetSoftwareSpanCounts();
+                    Draw(c, 0.25f, asList);
+                    ASSERT_EQ(FirstWrongPixel(c), "");
+                    // The routines of this instruction set drew the blend, not the general span.
+                    const TSoftwareSpanCounts after = GetSoftwareSpanCounts();
+                    const uint64_t drawn = asList ? after.Span[level] - before.Span[level]
+                                                  : after.Row[level] - before.Row[level];
+                    EXPECT_EQ(drawn, uint64_t{kSize} * kSize);
+                }
     }
 }
 

@@ -366,8 +366,8 @@ TEST_P(CoverageTest, AVertexWithZNotANumberClipsItsTrianglesAway) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<std::pair<float, float>> shapes[] = {
         {{4, 4}, {40, 4}, {40, 30}, {4, 30}},             // a rectangle
-        {{4, 4}, {50, 10}, {40, 40}, {2, 30}},             // a convex quad
-        {{3.5f, 2.25f}, {60, 20}, {10, 44}},               // a triangle
+        {{4, 4}, {50, 10}, {40, 40}, {2, 30}},            // a convex quad
+        {{3.5f, 2.25f}, {60, 20}, {10, 44}},              // a triangle
         {{10.5f, 0.5f}, {10.5f, 40.5f}, {1e12f, 20.5f}},  // reaching 10^12 pixels away
     };
     const std::vector<uint32_t> texels(16, 0xFF40C080u);

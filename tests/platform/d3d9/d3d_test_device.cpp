@@ -176,8 +176,7 @@ TReadBack ReadBack(IDirect3DDevice9* d, IDirect3DSurface9* target) {
     TReadBack out;
     out.Width = static_cast<int32_t>(desc.Width);
     out.Height = static_cast<int32_t>(desc.Height);
-    out.BytesPerPixel =
-        desc.Format == D3DFMT_X8R8G8B8 || desc.Format == D3DFMT_A8R8G8B8 ? 4 : 2;
+    out.BytesPerPixel = desc.Format == D3DFMT_X8R8G8B8 || desc.Format == D3DFMT_A8R8G8B8 ? 4 : 2;
     D3DLOCKED_RECT lr{};
     EXPECT_EQ(copy->LockRect(&lr, nullptr, 0), D3D_OK);
     const size_t row = static_cast<size_t>(out.Width) * out.BytesPerPixel;

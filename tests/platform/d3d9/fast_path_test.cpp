@@ -22,8 +22,9 @@ constexpr int32_t kW = 96, kH = 64;
 // random texture each, cleared alike.
 struct TDevicePair {
     explicit TDevicePair(TRandomScene& r, bool alphaTarget = false)
-        : Format(alphaTarget ? D3DFMT_A8R8G8B8
-                             : r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8})),
+        : Format(alphaTarget
+                     ? D3DFMT_A8R8G8B8
+                     : r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8})),
           Fast(alphaTarget ? D3DFMT_X8R8G8B8 : Format, kW, kH),
           General(alphaTarget ? D3DFMT_X8R8G8B8 : Format, kW, kH),
           Tex(RandomTexture(r)) {
