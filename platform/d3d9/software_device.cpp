@@ -52,6 +52,10 @@ const TSurface& TSoftwareDevice::BackBuffer() {
 
 const TSoftwareDrawStats& TSoftwareDevice::Stats() {
     queue_->EndFrame();
+    if (target_ != backBufferSurface_.get()) {  // the draws held for the target count too
+        target_->Queue()->EndFrame();
+        stats_ += target_->TakeStats();
+    }
     return stats_;
 }
 

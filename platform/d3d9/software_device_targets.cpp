@@ -39,6 +39,7 @@ void TSoftwareDevice::LeaveTarget() {
     if (target_ == backBufferSurface_.get()) return;  // the frame stays held until it is read
     target_->Queue()->EndFrame();
     target_->PixelsChanged();
+    stats_ += target_->TakeStats();  // what was drawn into a texture counts as drawn
 }
 
 HRESULT TSoftwareDevice::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format,

@@ -251,6 +251,48 @@ TEST(RenderTargetFrameTest, AnAlphaTargetKeepsTheAlphaDrawnAndShowsIt) {
         }
 }
 
+// What is drawn into a render target counts in the device's counts, as what is drawn into the
+// back buffer does: read while the target is current and after it is left, each pixel once.
+TEST(RenderTargetFrameTest, DrawsIntoATargetCountInTheDevicesCounts) {
+    for (const TSoftwareBanding banding : {TSoftwareBanding::Off, TSoftwareBanding::Always}) {
+        SCOPED_TRACE(testing::Message() << "banding " << static_cast<int>(banding));
+        TTestDevice d(D3DFMT_X8R8G8B8, 64, 48);
+        ASSERT_TRUE(SetSoftwareBanding(d.Get(), banding));
+        const ComRef<IDirect3DTexture9> target = MakeTarget(d.Get(), 32, 16, D3DFMT_A8R8G8B8);
+        const ComRef<IDirect3DSurface9> back = BackBufferOf(d.Get());
+        const auto counts = [&] {
+            TSoftwareDrawStats s;
+            EXPECT_TRUE(GetSoftwareDrawStats(d.Get(), &s));
+            return s;
+        };
+        const auto solid = [&](float x0, float y0, float x1, float y1) {
+            ASSERT_EQ(d.FillFan({{x0, y0, 0, 1, 0xFF00FF00u},
+                                 {x1, y0, 0, 1, 0xFF00FF00u},
+                                 {x1, y1, 0, 1, 0xFF00FF00u},
+                                 {x0, y1, 0, 1, 0xFF00FF00u}}),
+                      D3D_OK);
+        };
+        ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1, 0), D3D_OK);
+        solid(0, 0, 4, 4);
+        const TSoftwareDrawStats start = counts();
+        EXPECT_EQ(start.ClearedPixels, 64u * 48u);
+        EXPECT_EQ(start.FilledPixels, 16u);
+
+        ASSERT_EQ(d->SetRenderTarget(0, LevelOf(target.Get()).Get()), D3D_OK);
+        ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80000000u, 1, 0), D3D_OK);
+        solid(2, 2, 12, 12);
+        const TSoftwareDrawStats current = counts();
+        EXPECT_EQ(current.ClearedPixels, start.ClearedPixels + 32u * 16u);
+        EXPECT_EQ(current.FilledPixels, start.FilledPixels + 100u);
+        solid(20, 0, 30, 10);
+        ASSERT_EQ(d->SetRenderTarget(0, back.Get()), D3D_OK);
+        const TSoftwareDrawStats left = counts();
+        EXPECT_EQ(left.ClearedPixels, current.ClearedPixels);
+        EXPECT_EQ(left.FilledPixels, current.FilledPixels + 100u);
+        EXPECT_EQ(left.DrawnPixels(), start.DrawnPixels() + 200u);
+    }
+}
+
 // StretchRect into a back buffer whose frame is held: it lands after the draws before it and under
 // those after it.
 TEST(RenderTargetFrameTest, StretchRectTakesItsPlaceAmongHeldDraws) {
