@@ -62,7 +62,9 @@ class TDrawer {
           sampled_(p.ReadsTexture && p.Texture != nullptr),
           pixels_(target.Pixels.data()),
           pitch_(static_cast<size_t>(target.Pitch)),
-          bpp_(static_cast<size_t>(target.BytesPerPixel)) {
+          bpp_(static_cast<size_t>(target.BytesPerPixel)),
+          left_(p.ViewX0),
+          right_(std::min(target.Width, p.ViewX1)) {
         if (sampled_) texels_ = p.Texture->Level0();
     }
 
@@ -175,10 +177,25 @@ class TDrawer {
             }
     }
 
-    // Runs raster(emit) with the span routine that suits the primitive: the one place where the
-    // spans of every primitive are shaded.
+    // Runs raster(emit) with the span routine that suits the primitive (ShadeSpans), the spans
+    // cut at the viewport's left edge where that is not column 0.
     template <class Raster>
     void Shade(const TPrimitiveShading& sh, Raster&& raster) {
+        if (left_ <= 0) [[likely]] {
+            ShadeSpans(sh, raster);
+            return;
+        }
+        ShadeSpans(sh, [&](auto&& emit) {
+            raster([&](int32_t y, int32_t x0, int32_t x1) {
+                x0 = std::max(x0, left_);
+                if (x0 < x1) emit(y, x0, x1);
+            });
+        });
+    }
+
+    // The one place where the spans of every primitive are shaded.
+    template <class Raster>
+    void ShadeSpans(const TPrimitiveShading& sh, Raster&& raster) {
         if (sh.Perspective) {
             raster([&](int32_t y, int32_t x0, int32_t x1) {
                 ShadeSpanProjective(sh, target_, y, x0, x1);
@@ -233,7 +250,7 @@ class TDrawer {
         TPrimitiveShading sh;
         Setup(sh, a, b, c, flatColor);
         if (area < 0) std::swap(pts[1], pts[2]);
-        Shade(sh, [&](auto&& emit) { RasterizeConvex(pts, 3, target_.Width, band_, emit); });
+        Shade(sh, [&](auto&& emit) { RasterizeConvex(pts, 3, right_, band_, emit); });
     }
 
     // A triangle with a vertex beyond kExactRange. Within kWideRange its edges are evaluated in
@@ -254,7 +271,7 @@ class TDrawer {
             TPrimitiveShading sh;
             Setup(sh, a, b, c, flatColor);
             Shade(sh, [&](auto&& emit) {
-                RasterizeFarTriangle(corners, target_.Width, band_.Begin, band_.End, emit);
+                RasterizeFarTriangle(corners, right_, band_.Begin, band_.End, emit);
             });
             return;
         }
@@ -264,8 +281,7 @@ class TDrawer {
         if (area < 0) std::swap(pts[1], pts[2]);
         TPrimitiveShading sh;
         Setup(sh, a, b, c, flatColor);
-        Shade(sh,
-              [&](auto&& emit) { RasterizeConvex<TWideInt>(pts, 3, target_.Width, band_, emit); });
+        Shade(sh, [&](auto&& emit) { RasterizeConvex<TWideInt>(pts, 3, right_, band_, emit); });
     }
 
     // The fan of two triangles drawn as one convex quadrilateral, which covers the same pixels
@@ -293,7 +309,8 @@ class TDrawer {
         if (sh.Perspective || second.Perspective || !sh.SamePlanes(second)) return false;
 
         if (rect) {
-            const TPixelRect r = AxisAlignedRectCoverage(q, target_.Width, band_);
+            TPixelRect r = AxisAlignedRectCoverage(q, right_, band_);
+            r.X0 = std::max(r.X0, left_);
             if (r.Empty() || DrawTexelRect(sh, r, target_, stats_) ||
                 DrawScaledRows(sh, target_, r, stats_)) {
                 return true;
@@ -302,7 +319,7 @@ class TDrawer {
             return true;
         }
         const TSnapped poly[4] = {q[0], clockwise ? q[1] : q[3], q[2], clockwise ? q[3] : q[1]};
-        Shade(sh, [&](auto&& emit) { RasterizeConvex(poly, 4, target_.Width, band_, emit); });
+        Shade(sh, [&](auto&& emit) { RasterizeConvex(poly, 4, right_, band_, emit); });
         return true;
     }
 
@@ -330,6 +347,10 @@ class TDrawer {
     uint8_t* const pixels_;
     const size_t pitch_;
     const size_t bpp_;
+    // The viewport's columns: the rasterizers clip to [0, right_), spans and rectangles are cut
+    // at left_ where it is not 0.
+    const int32_t left_;
+    const int32_t right_;
     TTexelView texels_;
 };
 
@@ -338,6 +359,9 @@ class TDrawer {
 void DrawTriangles(const TPipeline& p, TSurface& target, TRowBand band, bool fastPaths,
                    TSoftwareDrawStats& stats, D3DPRIMITIVETYPE type, uint32_t count,
                    const uint8_t* vertices) {
+    // Only the rows of the viewport are drawn.
+    band.Begin = std::max(band.Begin, p.ViewY0);
+    band.End = std::min(band.End, p.ViewY1);
     if (count == 0 || band.Begin >= band.End) return;  // no vertex is read
     // Fans first: the maze draws nothing else.
     if (type == D3DPT_TRIANGLEFAN) {

@@ -293,6 +293,74 @@ TEST(RenderTargetFrameTest, DrawsIntoATargetCountInTheDevicesCounts) {
     }
 }
 
+// A viewport leaves pre-transformed vertices where they are and keeps what is drawn inside it:
+// random scenes of clears, draws, sprites and lines give, inside the viewport, the pixels of the
+// same scene drawn with the whole target as viewport, and outside it the background untouched.
+// On the fast paths and the general path, at once and in bands, into the back buffer and into an
+// A8R8G8B8 target.
+TEST(RenderTargetFrameTest, TheViewportClipsDrawsAndClears) {
+    constexpr int32_t kW = 72, kH = 50;
+    const D3DVIEWPORT9 viewports[] = {
+        {9, 6, 40, 30, 0, 1}, {0, 0, 25, 50, 0, 1}, {30, 12, 42, 38, 0, 1},
+        {71, 0, 1, 50, 0, 1}, {5, 5, 0, 10, 0, 1},
+    };
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        TRandomScene pick(seed * 6151u);
+        const D3DVIEWPORT9 vp = viewports[seed % std::size(viewports)];
+        const bool fast = pick.Chance(70), alphaTarget = pick.Chance(30);
+        const TSoftwareBanding banding =
+            pick.Chance(50) ? TSoftwareBanding::Always : TSoftwareBanding::Off;
+        const TTexture tex = RandomTexture(pick);
+        const uint32_t background = pick.Color();
+        SCOPED_TRACE(testing::Message()
+                     << "seed " << seed << ", viewport " << vp.X << "," << vp.Y << " " << vp.Width
+                     << " x " << vp.Height << (fast ? ", fast" : ", general")
+                     << (alphaTarget ? ", A8R8G8B8 target" : ""));
+        TTestDevice clipped(D3DFMT_X8R8G8B8, kW, kH), whole(D3DFMT_X8R8G8B8, kW, kH);
+        ComRef<IDirect3DTexture9> targets[2];
+        std::vector<TReadBack> pictures;
+        for (TTestDevice* d : {&clipped, &whole}) {
+            ASSERT_TRUE(SetSoftwareFastPaths(d->Get(), fast));
+            ASSERT_TRUE(SetSoftwareBanding(d->Get(), banding));
+            ComRef<IDirect3DTexture9>& target = targets[d == &whole];
+            if (alphaTarget) {
+                target = MakeTarget(d->Get(), kW, kH, D3DFMT_A8R8G8B8);
+                ASSERT_EQ((*d)->SetRenderTarget(0, LevelOf(target.Get()).Get()), D3D_OK);
+            }
+            ASSERT_EQ((*d)->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1, 0), D3D_OK);
+            if (d == &clipped) {
+                ASSERT_EQ((*d)->SetViewport(&vp), D3D_OK);
+            }
+            const auto texture = d->MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
+            TRandomScene scene(seed);
+            DrawScene(scene, kW, kH, d->Get(), texture.Get(), tex);
+            // Lines across the viewport's edges.
+            (*d)->SetTexture(0, nullptr);
+            (*d)->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            (*d)->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+            (*d)->SetFVF(kFvfColor);
+            std::vector<TXyzrhwColor> strip;
+            for (int i = 0; i < 6; ++i)
+                strip.push_back({scene.Coord(kW), scene.Coord(kH), 0.5f, 1, scene.Color()});
+            ASSERT_EQ((*d)->DrawPrimitiveUP(D3DPT_LINESTRIP, 5, strip.data(), sizeof strip[0]),
+                      D3D_OK);
+            pictures.push_back(ReadBack(d->Get(), alphaTarget ? LevelOf(target.Get()).Get()
+                                                              : BackBufferOf(d->Get()).Get()));
+        }
+        // Outside: the background as the target stores it (the clear of the whole device).
+        const uint32_t stored =
+            pictures[1].BytesPerPixel == 4 && !alphaTarget ? background | 0xFF000000u : background;
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) {
+                const bool inside =
+                    x >= static_cast<int32_t>(vp.X) && x < static_cast<int32_t>(vp.X + vp.Width) &&
+                    y >= static_cast<int32_t>(vp.Y) && y < static_cast<int32_t>(vp.Y + vp.Height);
+                ASSERT_EQ(pictures[0].Raw(x, y), inside ? pictures[1].Raw(x, y) : stored)
+                    << "pixel " << x << "," << y << (inside ? " inside" : " outside");
+            }
+    }
+}
+
 // StretchRect into a back buffer whose frame is held: it lands after the draws before it and under
 // those after it.
 TEST(RenderTargetFrameTest, StretchRectTakesItsPlaceAmongHeldDraws) {
