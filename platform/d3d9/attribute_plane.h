@@ -9,6 +9,8 @@
 namespace soft3d {
 
 inline constexpr int kPlaneFractionBits = 32;
+// One unit in plane units, as a double: the scale from values to planes.
+inline constexpr double kPlaneScale = static_cast<double>(int64_t{1} << kPlaneFractionBits);
 // One half in plane units: the offset that makes a floor round to nearest.
 inline constexpr int64_t kPlaneHalf = int64_t{1} << (kPlaneFractionBits - 1);
 // LINEAR weighs texels in 1/2^kWeightBits steps; a plane value has kBelowWeightBits below them.
@@ -39,20 +41,19 @@ struct TPlane {
 
 // v x 2^kPlaneFractionBits rounded, saturated to +-2^62 (NaN gives 0).
 inline int64_t ToPlaneFixed(double v) {
-    constexpr double kScale = 4294967296.0;
     constexpr double kLimit = 4611686018427387904.0;  // 2^62
-    const double scaled = v * kScale;
+    const double scaled = v * kPlaneScale;
     if (std::fabs(scaled) < kLimit) [[likely]]  // one test on the path of every plane
         return static_cast<int64_t>(std::llrint(scaled));
     if (!(scaled == scaled)) return 0;
     return scaled > 0 ? int64_t{1} << 62 : -(int64_t{1} << 62);
 }
 
-// v x 2^32 rounded up, saturated as ToPlaneFixed: a plane made of such values lies at or above
-// the exact one at every pixel right of and below pixel (0, 0), the pixels of a target.
+// v x 2^kPlaneFractionBits rounded up, saturated as ToPlaneFixed: a plane made of such values lies
+// at or above the exact one at every pixel right of and below pixel (0, 0), the pixels of a target.
 inline int64_t ToPlaneFixedUp(double v) {
     const int64_t nearest = ToPlaneFixed(v);
-    const double scaled = v * 4294967296.0;
+    const double scaled = v * kPlaneScale;
     return static_cast<double>(nearest) < scaled && nearest < (int64_t{1} << 62) ? nearest + 1
                                                                                  : nearest;
 }

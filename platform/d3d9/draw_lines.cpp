@@ -136,7 +136,7 @@ class TLineDrawer {
         if (sampled_) {
             const double k = num / den;
             const double s = a.S + (b.S - a.S) * k, t = a.T + (b.T - a.T) * k;
-            constexpr double kFixed = 4294967296.0, kMost = 9.0e18;
+            constexpr double kFixed = kPlaneScale, kMost = 9.0e18;
             const auto fixed = [&](double v) {
                 return static_cast<int64_t>(std::clamp(std::nearbyint(v * kFixed), -kMost, kMost));
             };
