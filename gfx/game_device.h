@@ -61,12 +61,16 @@ class TGameDevice : public TD3DDevice {
                          TArgb BottomRight, TArgb BottomLeft);
 
     // A texture of Width x Height pixels to draw into, in the back buffer's format, drawn with like
-    // any texture (DrawSprite, DrawTexture) once it is no longer the target. Nil without a device.
-    PTextureInfo CreateRenderTarget(int32_t Width, int32_t Height);
+    // any texture (DrawSprite, DrawTexture) once it is no longer the target. With KeepAlpha it is
+    // A8R8G8B8 and keeps the alpha drawn (Clear's, a sprite's in mode 0, alpha blended like the
+    // colour in mode 2), so it is drawn with later as transparent as it was drawn. Nil without a
+    // device.
+    PTextureInfo CreateRenderTarget(int32_t Width, int32_t Height, bool KeepAlpha = false);
     // Draws from now on into Target (made by CreateRenderTarget), or into the back buffer for nil.
     // False, with LastError saying why, when Direct3D refuses (a texture locked, say).
     bool SetRenderTarget(PTextureInfo Target);
-    // The current target as Width x Height ARGB pixels, top row first, alpha 255. False, with
+    // The current target as Width x Height ARGB pixels, top row first, alpha 255 (a target made
+    // with KeepAlpha: its alpha). False, with
     // LastError saying why, without a device or when the pixels cannot be read.
     bool ReadPixels(std::vector<TArgb>& Pixels, int32_t& Width, int32_t& Height);
     // Writes the current target (the frame, unless a texture is the target) to FileName: a 32-bit

@@ -26,7 +26,7 @@ bool TGameDevice::Fail(const std::string& Why) {
     return false;
 }
 
-PTextureInfo TGameDevice::CreateRenderTarget(int32_t Width, int32_t Height) {
+PTextureInfo TGameDevice::CreateRenderTarget(int32_t Width, int32_t Height, bool KeepAlpha) {
     if (Direct3DDevice() == nullptr) return nullptr;
     if (Width <= 0 || Height <= 0) {
         Fail("a render target needs a positive width and height");
@@ -39,9 +39,10 @@ PTextureInfo TGameDevice::CreateRenderTarget(int32_t Width, int32_t Height) {
         Fail("the back buffer's format cannot be read");
         return nullptr;
     }
+    const D3DFORMAT format = KeepAlpha ? D3DFMT_A8R8G8B8 : desc.Format;
     ComRef<IDirect3DTexture9> texture;
     const HRESULT hr = Direct3DDevice()->CreateTexture(
-        static_cast<UINT>(Width), static_cast<UINT>(Height), 1, D3DUSAGE_RENDERTARGET, desc.Format,
+        static_cast<UINT>(Width), static_cast<UINT>(Height), 1, D3DUSAGE_RENDERTARGET, format,
         D3DPOOL_DEFAULT, texture.Put(), nullptr);
     if (hr != D3D_OK) {
         Fail("Direct3D refused a render target of " + std::to_string(Width) + " x " +
@@ -51,7 +52,7 @@ PTextureInfo TGameDevice::CreateRenderTarget(int32_t Width, int32_t Height) {
     auto Tex = std::make_unique<TTextureInfo>();
     Tex->Width = Tex->TexWidth = Width;
     Tex->Height = Tex->TexHeight = Height;
-    Tex->Format = desc.Format;
+    Tex->Format = format;
     Tex->Texture = std::move(texture);
     return Tex.release();
 }

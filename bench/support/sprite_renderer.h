@@ -36,7 +36,10 @@ class TSpriteRenderer {
 std::unique_ptr<TSpriteRenderer> MakeSpriteRenderer(const std::string& name,
                                                     const TSpriteTexture& texture);
 
-std::unique_ptr<TSpriteRenderer> MakeD3DSprites(const TSpriteTexture& texture);
+// Where ours draws: the back buffer, a render target in its format, or an A8R8G8B8 target.
+enum class TSpriteTarget { BackBuffer, Target, AlphaTarget };
+std::unique_ptr<TSpriteRenderer> MakeD3DSprites(const TSpriteTexture& texture,
+                                                TSpriteTarget target = TSpriteTarget::BackBuffer);
 std::unique_ptr<TSpriteRenderer> MakeSdlSprites(const TSpriteTexture& texture);
 std::unique_ptr<TSpriteRenderer> MakePixmanSprites(const TSpriteTexture& texture);
 std::unique_ptr<TSpriteRenderer> MakeGlSprites(const TSpriteTexture& texture);

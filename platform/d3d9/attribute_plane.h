@@ -9,6 +9,15 @@
 namespace soft3d {
 
 inline constexpr int kPlaneFractionBits = 32;
+// One unit in plane units, as a double: the scale from values to planes.
+inline constexpr double kPlaneScale = static_cast<double>(int64_t{1} << kPlaneFractionBits);
+// One half in plane units: the offset that makes a floor round to nearest.
+inline constexpr int64_t kPlaneHalf = int64_t{1} << (kPlaneFractionBits - 1);
+// LINEAR weighs texels in 1/2^kWeightBits steps; a plane value has kBelowWeightBits below them.
+inline constexpr int kWeightBits = 8;
+inline constexpr int kBelowWeightBits = kPlaneFractionBits - kWeightBits;
+// Half of one weight step: the offset that rounds a plane value to the nearest step.
+inline constexpr int64_t kHalfWeightStep = int64_t{1} << (kBelowWeightBits - 1);
 
 // Default-constructed, a plane is left unset (it is made by MakePlane, or zeroed with {}, before
 // it is read): a primitive's planes are made for every draw, and only the ones it reads.
@@ -30,22 +39,21 @@ struct TPlane {
     friend bool operator==(const TPlane&, const TPlane&) = default;
 };
 
-// v x 2^32 rounded, saturated to +-2^62 (NaN gives 0).
+// v x 2^kPlaneFractionBits rounded, saturated to +-2^62 (NaN gives 0).
 inline int64_t ToPlaneFixed(double v) {
-    constexpr double kScale = 4294967296.0;
     constexpr double kLimit = 4611686018427387904.0;  // 2^62
-    const double scaled = v * kScale;
+    const double scaled = v * kPlaneScale;
     if (std::fabs(scaled) < kLimit) [[likely]]  // one test on the path of every plane
         return static_cast<int64_t>(std::llrint(scaled));
     if (!(scaled == scaled)) return 0;
     return scaled > 0 ? int64_t{1} << 62 : -(int64_t{1} << 62);
 }
 
-// v x 2^32 rounded up, saturated as ToPlaneFixed: a plane made of such values lies at or above
-// the exact one at every pixel right of and below pixel (0, 0), the pixels of a target.
+// v x 2^kPlaneFractionBits rounded up, saturated as ToPlaneFixed: a plane made of such values lies
+// at or above the exact one at every pixel right of and below pixel (0, 0), the pixels of a target.
 inline int64_t ToPlaneFixedUp(double v) {
     const int64_t nearest = ToPlaneFixed(v);
-    const double scaled = v * 4294967296.0;
+    const double scaled = v * kPlaneScale;
     return static_cast<double>(nearest) < scaled && nearest < (int64_t{1} << 62) ? nearest + 1
                                                                                  : nearest;
 }
@@ -96,12 +104,14 @@ inline TPlane MakePlaneUp(const TPlaneFrame& f, double a0, double a1, double a2)
 
 // A plane value rounded to 1/256 (texel coordinates for the sampler).
 inline int64_t RoundTo256ths(int64_t v) {
-    return static_cast<int64_t>(static_cast<uint64_t>(v) + (uint64_t{1} << 23)) >> 24;
+    return static_cast<int64_t>(static_cast<uint64_t>(v) + uint64_t{kHalfWeightStep}) >>
+           kBelowWeightBits;
 }
 
 // A plane value rounded to a whole 8-bit colour channel.
 inline uint32_t RoundToChannel(int64_t v) {
-    const int64_t r = static_cast<int64_t>(static_cast<uint64_t>(v) + (uint64_t{1} << 31)) >> 32;
+    const int64_t r =
+        static_cast<int64_t>(static_cast<uint64_t>(v) + uint64_t{kPlaneHalf}) >> kPlaneFractionBits;
     return static_cast<uint32_t>(r < 0 ? 0 : r > 255 ? 255 : r);
 }
 

@@ -72,6 +72,8 @@ struct IDirect3DDevice9 : IUnknown {
     virtual HRESULT GetRenderTarget(DWORD RenderTargetIndex,
                                     IDirect3DSurface9** ppRenderTarget) = 0;
     virtual HRESULT GetViewport(D3DVIEWPORT9* pViewport) = 0;
+    // A device without viewports of its own (a recording stand-in) refuses one.
+    virtual HRESULT SetViewport(const D3DVIEWPORT9* /*pViewport*/) { return D3DERR_INVALIDCALL; }
     virtual HRESULT StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
                                 IDirect3DSurface9* pDestSurface, const RECT* pDestRect,
                                 D3DTEXTUREFILTERTYPE Filter) = 0;

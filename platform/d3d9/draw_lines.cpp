@@ -108,14 +108,14 @@ class TLineDrawer {
     }
 
   private:
-    static bool Usable(const TVertex& v) {
-        return std::fabs(v.X) <= kExactRange && std::fabs(v.Y) <= kExactRange;
-    }
+    static bool Usable(const TVertex& v) { return v.Exact(); }
 
     // Pixel (x, y) of the segment a-b, its attributes at the pixel centre's place along the major
     // axis (held to the segment).
     void Plot(const TVertex& a, const TVertex& b, bool xMajor, int64_t x, int64_t y) {
-        if (x < 0 || x >= target_.Width || y < band_.Begin || y >= band_.End) return;
+        if (x < p_.ViewX0 || x >= std::min<int64_t>(target_.Width, p_.ViewX1) || y < band_.Begin ||
+            y >= band_.End)
+            return;
         const double span = xMajor ? b.X - a.X : b.Y - a.Y;
         const double from = (xMajor ? static_cast<double>(x) - a.X : static_cast<double>(y) - a.Y);
         // The exact fraction num / den of the way from a to b, within [0, 1].
@@ -136,7 +136,7 @@ class TLineDrawer {
         if (sampled_) {
             const double k = num / den;
             const double s = a.S + (b.S - a.S) * k, t = a.T + (b.T - a.T) * k;
-            constexpr double kFixed = 4294967296.0, kMost = 9.0e18;
+            constexpr double kFixed = kPlaneScale, kMost = 9.0e18;
             const auto fixed = [&](double v) {
                 return static_cast<int64_t>(std::clamp(std::nearbyint(v * kFixed), -kMost, kMost));
             };

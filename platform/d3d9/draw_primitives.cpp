@@ -22,10 +22,6 @@ namespace soft3d {
 
 namespace {
 
-bool InExactRange(const TVertex& v) {
-    return std::fabs(v.X) <= kExactRange && std::fabs(v.Y) <= kExactRange;
-}
-
 bool InWideRange(const TVertex& v) {
     return std::fabs(v.X) <= kWideRange && std::fabs(v.Y) <= kWideRange;
 }
@@ -66,7 +62,9 @@ class TDrawer {
           sampled_(p.ReadsTexture && p.Texture != nullptr),
           pixels_(target.Pixels.data()),
           pitch_(static_cast<size_t>(target.Pitch)),
-          bpp_(static_cast<size_t>(target.BytesPerPixel)) {
+          bpp_(static_cast<size_t>(target.BytesPerPixel)),
+          left_(p.ViewX0),
+          right_(std::min(target.Width, p.ViewX1)) {
         if (sampled_) texels_ = p.Texture->Level0();
     }
 
@@ -179,10 +177,25 @@ class TDrawer {
             }
     }
 
-    // Runs raster(emit) with the span routine that suits the primitive: the one place where the
-    // spans of every primitive are shaded.
+    // Runs raster(emit) with the span routine that suits the primitive (ShadeSpans), the spans
+    // cut at the viewport's left edge where that is not column 0.
     template <class Raster>
     void Shade(const TPrimitiveShading& sh, Raster&& raster) {
+        if (left_ <= 0) [[likely]] {
+            ShadeSpans(sh, raster);
+            return;
+        }
+        ShadeSpans(sh, [&](auto&& emit) {
+            raster([&](int32_t y, int32_t x0, int32_t x1) {
+                x0 = std::max(x0, left_);
+                if (x0 < x1) emit(y, x0, x1);
+            });
+        });
+    }
+
+    // The one place where the spans of every primitive are shaded.
+    template <class Raster>
+    void ShadeSpans(const TPrimitiveShading& sh, Raster&& raster) {
         if (sh.Perspective) {
             raster([&](int32_t y, int32_t x0, int32_t x1) {
                 ShadeSpanProjective(sh, target_, y, x0, x1);
@@ -194,9 +207,10 @@ class TDrawer {
             const TStageResult r = CombineStage(p_, 0xFFFFFFFFu, sh.Diffuse);
             if (p_.AlphaTest && !AlphaTestPasses(p_.AlphaFunc, r.A, p_.AlphaRef255)) return;
             const uint32_t src = StageResultArgb(r);
-            if (!p_.Blend || BlendIgnoresDestination(p_, src)) {
-                const uint32_t color = p_.Blend ? BlendPixel(p_, src, 0xFF000000u) : src;
-                const uint32_t packed = PackTarget(target_.Format, color);
+            const bool alpha = pix::HasAlpha(target_.Layout);
+            if (!p_.Blend || BlendIgnoresDestination(p_, src, alpha)) {
+                const uint32_t color = p_.Blend ? BlendPixel(p_, src, 0xFF000000u, alpha) : src;
+                const uint32_t packed = pix::PackPixel(target_.Layout, color);
                 uint64_t filled = 0;
                 if (bpp_ == 2)
                     raster([&](int32_t y, int32_t x0, int32_t x1) {
@@ -225,7 +239,7 @@ class TDrawer {
     }
 
     void Triangle(const TVertex& a, const TVertex& b, const TVertex& c, uint32_t flatColor) {
-        if (!InExactRange(a) || !InExactRange(b) || !InExactRange(c)) {
+        if ((a.Range | b.Range | c.Range) != 0) {  // far, or clipped away (GuardedTriangle)
             GuardedTriangle(a, b, c, flatColor);
             return;
         }
@@ -236,7 +250,7 @@ class TDrawer {
         TPrimitiveShading sh;
         Setup(sh, a, b, c, flatColor);
         if (area < 0) std::swap(pts[1], pts[2]);
-        Shade(sh, [&](auto&& emit) { RasterizeConvex(pts, 3, target_.Width, band_, emit); });
+        Shade(sh, [&](auto&& emit) { RasterizeConvex(pts, 3, right_, band_, emit); });
     }
 
     // A triangle with a vertex beyond kExactRange. Within kWideRange its edges are evaluated in
@@ -245,7 +259,7 @@ class TDrawer {
     // the whole triangle.
     void GuardedTriangle(const TVertex& a, const TVertex& b, const TVertex& c, uint32_t flatColor) {
         for (const TVertex* v : {&a, &b, &c})
-            if (!std::isfinite(v->X) || !std::isfinite(v->Y)) return;
+            if (!std::isfinite(v->X) || !std::isfinite(v->Y) || v->NanZ()) return;
         if (!InWideRange(a) || !InWideRange(b) || !InWideRange(c)) {
             TFarPoint corners[3];
             const TVertex* given[3] = {&a, &b, &c};
@@ -257,7 +271,7 @@ class TDrawer {
             TPrimitiveShading sh;
             Setup(sh, a, b, c, flatColor);
             Shade(sh, [&](auto&& emit) {
-                RasterizeFarTriangle(corners, target_.Width, band_.Begin, band_.End, emit);
+                RasterizeFarTriangle(corners, right_, band_.Begin, band_.End, emit);
             });
             return;
         }
@@ -267,16 +281,14 @@ class TDrawer {
         if (area < 0) std::swap(pts[1], pts[2]);
         TPrimitiveShading sh;
         Setup(sh, a, b, c, flatColor);
-        Shade(sh,
-              [&](auto&& emit) { RasterizeConvex<TWideInt>(pts, 3, target_.Width, band_, emit); });
+        Shade(sh, [&](auto&& emit) { RasterizeConvex<TWideInt>(pts, 3, right_, band_, emit); });
     }
 
     // The fan of two triangles drawn as one convex quadrilateral, which covers the same pixels
     // when both triangles turn the same way and share their planes. False when that does not
     // hold; nothing is drawn then.
     bool Quad(const TVertex v[4]) {
-        for (int i = 0; i < 4; ++i)
-            if (!InExactRange(v[i])) return false;
+        if ((v[0].Range | v[1].Range | v[2].Range | v[3].Range) != 0) return false;
         const TSnapped q[4] = {Snap(v[0]), Snap(v[1]), Snap(v[2]), Snap(v[3])};
         if (OutsideBand(q, 4)) return true;
         // Every corner must turn the same way; a rectangle's all do as its first one.
@@ -297,7 +309,8 @@ class TDrawer {
         if (sh.Perspective || second.Perspective || !sh.SamePlanes(second)) return false;
 
         if (rect) {
-            const TPixelRect r = AxisAlignedRectCoverage(q, target_.Width, band_);
+            TPixelRect r = AxisAlignedRectCoverage(q, right_, band_);
+            r.X0 = std::max(r.X0, left_);
             if (r.Empty() || DrawTexelRect(sh, r, target_, stats_) ||
                 DrawScaledRows(sh, target_, r, stats_)) {
                 return true;
@@ -306,7 +319,7 @@ class TDrawer {
             return true;
         }
         const TSnapped poly[4] = {q[0], clockwise ? q[1] : q[3], q[2], clockwise ? q[3] : q[1]};
-        Shade(sh, [&](auto&& emit) { RasterizeConvex(poly, 4, target_.Width, band_, emit); });
+        Shade(sh, [&](auto&& emit) { RasterizeConvex(poly, 4, right_, band_, emit); });
         return true;
     }
 
@@ -334,6 +347,10 @@ class TDrawer {
     uint8_t* const pixels_;
     const size_t pitch_;
     const size_t bpp_;
+    // The viewport's columns: the rasterizers clip to [0, right_), spans and rectangles are cut
+    // at left_ where it is not 0.
+    const int32_t left_;
+    const int32_t right_;
     TTexelView texels_;
 };
 
@@ -342,6 +359,9 @@ class TDrawer {
 void DrawTriangles(const TPipeline& p, TSurface& target, TRowBand band, bool fastPaths,
                    TSoftwareDrawStats& stats, D3DPRIMITIVETYPE type, uint32_t count,
                    const uint8_t* vertices) {
+    // Only the rows of the viewport are drawn.
+    band.Begin = std::max(band.Begin, p.ViewY0);
+    band.End = std::min(band.End, p.ViewY1);
     if (count == 0 || band.Begin >= band.End) return;  // no vertex is read
     // Fans first: the maze draws nothing else.
     if (type == D3DPT_TRIANGLEFAN) {

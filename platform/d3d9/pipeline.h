@@ -56,6 +56,11 @@ struct TPipeline {
     uint32_t DestBlend = D3DBLEND_ZERO;
     uint32_t BlendOp = D3DBLENDOP_ADD;  // an operation without a meaning is drawn as ADD
 
+    // The viewport: what is drawn stays in columns [ViewX0, ViewX1) and rows [ViewY0, ViewY1),
+    // within the target.
+    int32_t ViewX0 = 0, ViewY0 = 0;
+    int32_t ViewX1 = INT32_MAX, ViewY1 = INT32_MAX;
+
     uint32_t CullMode = D3DCULL_CCW;
     bool FlatShading = false;
     bool LastPixel = true;  // a line strip or list lights the pixel of its last point

@@ -26,30 +26,34 @@ using pix::UnpackX1R5G5B5;
 using pix::Widen5;
 using pix::Widen6;
 
-// The back-buffer formats this renderer draws into.
-constexpr bool IsTargetFormat(D3DFORMAT f) {
+// The back-buffer formats this renderer draws into and presents.
+constexpr bool IsBackBufferFormat(D3DFORMAT f) {
     return f == D3DFMT_R5G6B5 || f == D3DFMT_X1R5G5B5 || f == D3DFMT_X8R8G8B8;
 }
-constexpr int32_t TargetBytesPerPixel(D3DFORMAT f) {
-    return f == D3DFMT_X8R8G8B8 ? 4 : 2;
+// The formats of every surface it draws into: the back-buffer formats, and A8R8G8B8 for render
+// targets, which keep the alpha the pipeline gives.
+constexpr bool IsTargetFormat(D3DFORMAT f) {
+    return IsBackBufferFormat(f) || f == D3DFMT_A8R8G8B8;
 }
 
-// The layout of a target format's pixels; only for target formats.
+// The layout of a target format's pixels, the one numbering of formats inside the renderer (the
+// span routines are specialised to it); only for target formats.
 constexpr pix::TPixelFormat PixelFormatOf(D3DFORMAT f) {
     switch (f) {
         case D3DFMT_R5G6B5:
             return pix::TPixelFormat::R5G6B5;
         case D3DFMT_X1R5G5B5:
             return pix::TPixelFormat::X1R5G5B5;
+        case D3DFMT_A8R8G8B8:
+            return pix::TPixelFormat::A8R8G8B8;
         default:
             return pix::TPixelFormat::X8R8G8B8;
     }
 }
-
-// argb as a pixel of a target format, in the low 16 or 32 bits.
-constexpr uint32_t PackTarget(D3DFORMAT f, uint32_t argb) {
-    return pix::PackPixel(PixelFormatOf(f), argb);
+constexpr int32_t TargetBytesPerPixel(D3DFORMAT f) {
+    return pix::BytesPerPixel(PixelFormatOf(f));
 }
+
 constexpr uint32_t UnpackTarget(D3DFORMAT f, uint32_t pixel) {
     return pix::UnpackPixel(PixelFormatOf(f), pixel);
 }

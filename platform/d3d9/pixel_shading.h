@@ -91,11 +91,12 @@ inline bool AlphaTestPasses(uint32_t func, uint32_t alpha255, uint32_t ref255) {
     }
 }
 
-// A blend factor as an ARGB value of 8-bit channel factors. The back buffers have no alpha, so the
-// destination alpha is 255. isSource picks the default of codes without a meaning (ONE for the
-// source, ZERO for the destination).
+// A blend factor as an ARGB value of 8-bit channel factors, the alpha channel's factor in the top
+// byte. dst is the destination as read: a target without alpha reads its alpha as 255. isSource
+// picks the default of codes without a meaning (ONE for the source, ZERO for the destination).
 inline uint32_t BlendFactor(uint32_t code, uint32_t src, uint32_t dst, bool isSource) {
     const uint32_t srcAlpha = (src >> 24) * 0x01010101u;
+    const uint32_t dstAlpha = (dst >> 24) * 0x01010101u;
     switch (code) {
         case D3DBLEND_ZERO:
             return 0;
@@ -110,53 +111,63 @@ inline uint32_t BlendFactor(uint32_t code, uint32_t src, uint32_t dst, bool isSo
         case D3DBLEND_INVSRCALPHA:
             return ~srcAlpha;
         case D3DBLEND_DESTALPHA:
-            return 0xFFFFFFFFu;
+            return dstAlpha;
         case D3DBLEND_INVDESTALPHA:
-            return 0;
+            return ~dstAlpha;
         case D3DBLEND_DESTCOLOR:
-            return dst | 0xFF000000u;
+            return dst;
         case D3DBLEND_INVDESTCOLOR:
-            return ~dst & 0x00FFFFFFu;
+            return ~dst;
         default:
             return isSource ? 0xFFFFFFFFu : 0;
     }
 }
 
-// The blend of the pipeline's factors and operation per colour channel (BlendChannel); the result
-// is opaque. The operation is chosen once per pixel, not per channel.
-template <uint32_t Op>
+// The blend of the pipeline's factors and operation per channel (BlendChannel). Alpha: a target
+// with alpha has its alpha blended as the colour channels are (the factors' alpha parts, the same
+// operation); a target without alpha gets an opaque result. The operation is chosen once per
+// pixel, not per channel.
+template <uint32_t Op, bool Alpha>
 inline uint32_t BlendPixelBy(uint32_t fs, uint32_t src, uint32_t fd, uint32_t dst) {
-    return MakeArgb(255, BlendChannel(Op, ChannelR(src), ChannelR(fs), ChannelR(dst), ChannelR(fd)),
+    const uint32_t a = Alpha ? BlendChannel(Op, src >> 24, fs >> 24, dst >> 24, fd >> 24) : 255;
+    return MakeArgb(a, BlendChannel(Op, ChannelR(src), ChannelR(fs), ChannelR(dst), ChannelR(fd)),
                     BlendChannel(Op, ChannelG(src), ChannelG(fs), ChannelG(dst), ChannelG(fd)),
                     BlendChannel(Op, ChannelB(src), ChannelB(fs), ChannelB(dst), ChannelB(fd)));
 }
-inline uint32_t BlendPixel(const TPipeline& p, uint32_t src, uint32_t dst) {
+template <bool Alpha>
+inline uint32_t BlendPixelOf(const TPipeline& p, uint32_t src, uint32_t dst) {
     const uint32_t fs = BlendFactor(p.SrcBlend, src, dst, true);
     const uint32_t fd = BlendFactor(p.DestBlend, src, dst, false);
     switch (p.BlendOp) {
         case D3DBLENDOP_SUBTRACT:
-            return BlendPixelBy<D3DBLENDOP_SUBTRACT>(fs, src, fd, dst);
+            return BlendPixelBy<D3DBLENDOP_SUBTRACT, Alpha>(fs, src, fd, dst);
         case D3DBLENDOP_REVSUBTRACT:
-            return BlendPixelBy<D3DBLENDOP_REVSUBTRACT>(fs, src, fd, dst);
+            return BlendPixelBy<D3DBLENDOP_REVSUBTRACT, Alpha>(fs, src, fd, dst);
         case D3DBLENDOP_MIN:
-            return BlendPixelBy<D3DBLENDOP_MIN>(fs, src, fd, dst);
+            return BlendPixelBy<D3DBLENDOP_MIN, Alpha>(fs, src, fd, dst);
         case D3DBLENDOP_MAX:
-            return BlendPixelBy<D3DBLENDOP_MAX>(fs, src, fd, dst);
+            return BlendPixelBy<D3DBLENDOP_MAX, Alpha>(fs, src, fd, dst);
         default:
-            return BlendPixelBy<D3DBLENDOP_ADD>(fs, src, fd, dst);
+            return BlendPixelBy<D3DBLENDOP_ADD, Alpha>(fs, src, fd, dst);
     }
+}
+// targetAlpha: the target keeps alpha (A8R8G8B8).
+inline uint32_t BlendPixel(const TPipeline& p, uint32_t src, uint32_t dst, bool targetAlpha) {
+    return targetAlpha ? BlendPixelOf<true>(p, src, dst) : BlendPixelOf<false>(p, src, dst);
 }
 
 // True when the blend result does not depend on the destination: the operation reads it only
 // through its factor (not MIN or MAX), no factor reads it and the destination factor is zero in
-// every colour channel.
-inline bool BlendIgnoresDestination(const TPipeline& p, uint32_t src) {
+// every channel the target has.
+inline bool BlendIgnoresDestination(const TPipeline& p, uint32_t src, bool targetAlpha) {
     if (p.BlendOp == D3DBLENDOP_MIN || p.BlendOp == D3DBLENDOP_MAX) return false;
-    const auto readsDest = [](uint32_t code) {
-        return code == D3DBLEND_DESTCOLOR || code == D3DBLEND_INVDESTCOLOR;
+    const auto readsDest = [targetAlpha](uint32_t code) {
+        return code == D3DBLEND_DESTCOLOR || code == D3DBLEND_INVDESTCOLOR ||
+               (targetAlpha && (code == D3DBLEND_DESTALPHA || code == D3DBLEND_INVDESTALPHA));
     };
     if (readsDest(p.SrcBlend) || readsDest(p.DestBlend)) return false;
-    return (BlendFactor(p.DestBlend, src, 0, false) & 0x00FFFFFFu) == 0;
+    const uint32_t channels = targetAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    return (BlendFactor(p.DestBlend, src, 0xFF000000u, false) & channels) == 0;
 }
 
 }  // namespace soft3d

@@ -8,6 +8,7 @@
 // a position 1/1024 texel short of a boundary between texels never takes the neighbour.
 #include <cstdint>
 
+#include "platform/d3d9/attribute_plane.h"
 #include "platform/d3d9/texture.h"
 
 namespace soft3d {
@@ -34,7 +35,8 @@ inline int32_t AddressTexel(int64_t i, int32_t n, uint32_t mode) {
 // The texel whose square holds the 32.32 fixed-point coordinate v: floor(v + 1/2), computed
 // modulo 2^64 like the planes.
 inline int64_t ContainingTexel(int64_t v) {
-    return static_cast<int64_t>(static_cast<uint64_t>(v) + (uint64_t{1} << 31)) >> 32;
+    return static_cast<int64_t>(static_cast<uint64_t>(v) + uint64_t{kPlaneHalf}) >>
+           kPlaneFractionBits;
 }
 
 // s and t are 32.32 fixed-point texel coordinates, not rounded.

@@ -42,7 +42,7 @@ bool DrawScaledRows(const TPrimitiveShading& sh, TSurface& target, const TPixelR
     if (!sh.Sampled || sh.S.Dy != 0 || sh.T.Dx != 0 || r.Empty()) return false;
     TSpanJob job;
     int index = 0;
-    if (!MakeSpanJob(sh, target.Format, &job, &index)) return false;
+    if (!MakeSpanJob(sh, target.Layout, &job, &index)) return false;
     const TSimdLevel level = SimdLevel();
     const TRowFn shadeRow = RoutinesFor(level).Row[index];
     if (shadeRow == nullptr) return false;

@@ -15,7 +15,7 @@ HRESULT TSoftwareAdapter::CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DF
     if (DevType != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
     // Display formats have no alpha; the back buffer matches the display. A windowed device
     // shows on the desktop, whose format is fixed.
-    if (!IsTargetFormat(AdapterFormat)) return D3DERR_NOTAVAILABLE;
+    if (!IsBackBufferFormat(AdapterFormat)) return D3DERR_NOTAVAILABLE;
     if (bWindowed && AdapterFormat != kDesktopFormat) return D3DERR_NOTAVAILABLE;
     if (BackBufferFormat != AdapterFormat && !(bWindowed && BackBufferFormat == D3DFMT_UNKNOWN))
         return D3DERR_NOTAVAILABLE;
@@ -53,7 +53,7 @@ HRESULT TSoftwareAdapter::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND
 
     if (windowed) {
         if (pp.BackBufferFormat == D3DFMT_UNKNOWN) pp.BackBufferFormat = kDesktopFormat;
-        if (!IsTargetFormat(pp.BackBufferFormat)) return D3DERR_NOTAVAILABLE;
+        if (!IsBackBufferFormat(pp.BackBufferFormat)) return D3DERR_NOTAVAILABLE;
         const RECT client = window->ClientBounds();
         if (pp.BackBufferWidth == 0)
             pp.BackBufferWidth = static_cast<UINT>(std::max<LONG>(1, client.right - client.left));

@@ -32,6 +32,7 @@ TSoftwareDevice::TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow,
     target_ = backBufferSurface_.get();
     targetQueue_ = queue_.get();
     target_->SetCurrentTarget(true);
+    viewport_ = D3DVIEWPORT9{0, 0, params.BackBufferWidth, params.BackBufferHeight, 0.0f, 1.0f};
     // A full-screen device takes the screen through its focus window.
     if (!params.Windowed && focusWindow_ != nullptr) focusWindow_->SetFullScreen(true);
 }
@@ -52,6 +53,10 @@ const TSurface& TSoftwareDevice::BackBuffer() {
 
 const TSoftwareDrawStats& TSoftwareDevice::Stats() {
     queue_->EndFrame();
+    if (target_ != backBufferSurface_.get()) {  // the draws held for the target count too
+        target_->Queue()->EndFrame();
+        stats_ += target_->TakeStats();
+    }
     return stats_;
 }
 
@@ -156,6 +161,10 @@ void TSoftwareDevice::RebuildPipeline() {
     // A texture is not read while it is drawn into: such a pipeline is marked undrawable, so the
     // one check every draw makes refuses it.
     if (IsCurrentTarget(textures_[0].Get())) pipeline_.LayoutValid = false;
+    pipeline_.ViewX0 = static_cast<int32_t>(viewport_.X);
+    pipeline_.ViewY0 = static_cast<int32_t>(viewport_.Y);
+    pipeline_.ViewX1 = static_cast<int32_t>(viewport_.X + viewport_.Width);
+    pipeline_.ViewY1 = static_cast<int32_t>(viewport_.Y + viewport_.Height);
 }
 
 HRESULT TSoftwareDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
@@ -181,16 +190,21 @@ HRESULT TSoftwareDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, 
     if ((Count == 0) != (pRects == nullptr)) return D3DERR_INVALIDCALL;
     // Only the render target exists: no depth or stencil buffer to clear.
     if (Flags != D3DCLEAR_TARGET) return D3DERR_INVALIDCALL;
-    const int32_t w = target_->Pixels().Width, h = target_->Pixels().Height;
+    // Within the viewport, which lies within the target.
+    const auto left = static_cast<LONG>(viewport_.X), top = static_cast<LONG>(viewport_.Y);
+    const auto right = static_cast<LONG>(viewport_.X + viewport_.Width);
+    const auto bottom = static_cast<LONG>(viewport_.Y + viewport_.Height);
     TDrawQueue& queue = TargetQueue();
     if (Count == 0) {
-        queue.Clear(0, 0, w, h, Color);
+        if (left < right && top < bottom) queue.Clear(left, top, right, bottom, Color);
         return D3D_OK;
     }
     for (DWORD i = 0; i < Count; ++i) {
         const D3DRECT& r = pRects[i];
-        const LONG x0 = std::clamp<LONG>(r.x1, 0, w), y0 = std::clamp<LONG>(r.y1, 0, h);
-        const LONG x1 = std::clamp<LONG>(r.x2, 0, w), y1 = std::clamp<LONG>(r.y2, 0, h);
+        const LONG x0 = std::clamp<LONG>(r.x1, left, right),
+                   y0 = std::clamp<LONG>(r.y1, top, bottom);
+        const LONG x1 = std::clamp<LONG>(r.x2, left, right),
+                   y1 = std::clamp<LONG>(r.y2, top, bottom);
         if (x0 < x1 && y0 < y1) queue.Clear(x0, y0, x1, y1, Color);
     }
     return D3D_OK;

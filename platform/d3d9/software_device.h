@@ -51,6 +51,10 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
     HRESULT SetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9* pRenderTarget) override;
     HRESULT GetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget) override;
     HRESULT GetViewport(D3DVIEWPORT9* pViewport) override;
+    // The rectangle of the target drawn into: pre-transformed vertices stay where they are, and
+    // what falls outside it is not drawn; Clear clears within it. The whole target at start and
+    // after SetRenderTarget.
+    HRESULT SetViewport(const D3DVIEWPORT9* pViewport) override;
     HRESULT StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
                         IDirect3DSurface9* pDestSurface, const RECT* pDestRect,
                         D3DTEXTUREFILTERTYPE Filter) override;
@@ -86,6 +90,7 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
     TPipeline pipeline_;
     uint64_t pipelineGeneration_ = 0;  // counts the rebuilds
     bool pipelineDirty_ = true;
+    D3DVIEWPORT9 viewport_{};  // within the current target
     bool inScene_ = false;
     TSoftwareDrawStats stats_;
     std::shared_ptr<TDrawQueue> queue_;  // textures it may read keep a weak reference

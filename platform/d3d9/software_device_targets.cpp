@@ -39,6 +39,7 @@ void TSoftwareDevice::LeaveTarget() {
     if (target_ == backBufferSurface_.get()) return;  // the frame stays held until it is read
     target_->Queue()->EndFrame();
     target_->PixelsChanged();
+    stats_ += target_->TakeStats();  // what was drawn into a texture counts as drawn
 }
 
 HRESULT TSoftwareDevice::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format,
@@ -77,6 +78,11 @@ HRESULT TSoftwareDevice::SetRenderTarget(DWORD RenderTargetIndex,
     TSoftwareSurface* next = SoftwareSurface(pRenderTarget);
     if (next == nullptr || !next->IsRenderTarget() || next->Locked()) return D3DERR_INVALIDCALL;
     if (next != backBufferSurface_.get() && next->Texture() == nullptr) return D3DERR_INVALIDCALL;
+    // The viewport becomes the whole of the target, also when it stays the same.
+    const TSurface& s = next->Pixels();
+    viewport_ =
+        D3DVIEWPORT9{0, 0, static_cast<DWORD>(s.Width), static_cast<DWORD>(s.Height), 0.0f, 1.0f};
+    pipelineDirty_ = true;
     if (next == target_) return D3D_OK;
     LeaveTarget();
     ComRef<IDirect3DSurface9> held;  // the old target is let go only after the switch
@@ -91,7 +97,6 @@ HRESULT TSoftwareDevice::SetRenderTarget(DWORD RenderTargetIndex,
         if (banding_) next->Queue()->SetBanding(*banding_);
         if (bandCount_) next->Queue()->SetBandCount(*bandCount_);
     }
-    // The viewport is the whole of the new target (GetViewport).
     return D3D_OK;
 }
 
@@ -107,9 +112,20 @@ HRESULT TSoftwareDevice::GetRenderTarget(DWORD RenderTargetIndex,
 
 HRESULT TSoftwareDevice::GetViewport(D3DVIEWPORT9* pViewport) {
     if (pViewport == nullptr) return D3DERR_INVALIDCALL;
+    *pViewport = viewport_;
+    return D3D_OK;
+}
+
+HRESULT TSoftwareDevice::SetViewport(const D3DVIEWPORT9* pViewport) {
+    if (pViewport == nullptr) return D3DERR_INVALIDCALL;
+    const D3DVIEWPORT9& v = *pViewport;
+    // Within the current target, its depth range within [0, 1].
     const TSurface& s = target_->Pixels();
-    *pViewport =
-        D3DVIEWPORT9{0, 0, static_cast<DWORD>(s.Width), static_cast<DWORD>(s.Height), 0.0f, 1.0f};
+    const auto w = static_cast<uint64_t>(s.Width), h = static_cast<uint64_t>(s.Height);
+    if (uint64_t{v.X} + v.Width > w || uint64_t{v.Y} + v.Height > h) return D3DERR_INVALIDCALL;
+    if (!(v.MinZ >= 0.0f && v.MinZ <= v.MaxZ && v.MaxZ <= 1.0f)) return D3DERR_INVALIDCALL;
+    viewport_ = v;
+    pipelineDirty_ = true;
     return D3D_OK;
 }
 

@@ -68,7 +68,8 @@ struct TSoftwareDrawStats {
         return *this;
     }
 };
-// False for a device that is not a software one.
+// The counts of everything the device drew since it was made, into the back buffer and into
+// render targets alike. False for a device that is not a software one.
 bool GetSoftwareDrawStats(IDirect3DDevice9* device, TSoftwareDrawStats* stats);
 
 // With enabled false the device draws every triangle through its general per-pixel path instead

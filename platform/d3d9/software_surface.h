@@ -52,6 +52,13 @@ class TSoftwareSurface final : public IDirect3DSurface9 {
     // texture takes them as its texels.
     void PixelsChanged();
     bool Locked() const { return locked_; }
+    // The counts of a render target's own queue since the last call, for the device's counts; only
+    // once its held draws are done.
+    TSoftwareDrawStats TakeStats() {
+        const TSoftwareDrawStats taken = ownStats_;
+        ownStats_ = {};
+        return taken;
+    }
     // Locks or unlocks the pixels as a level of the texture.
     HRESULT LockPixels(D3DLOCKED_RECT* pLockedRect, const RECT* pRect);
     HRESULT UnlockPixels();

@@ -96,6 +96,26 @@ bool WrapMode(uint32_t mode) {
            mode != D3DTADDRESS_MIRRORONCE;
 }
 
+// An address mode of kSpanAddressModes; codes without a meaning wrap, as the sampler takes them.
+bool CoveredAddress(uint32_t mode) {
+    if (WrapMode(mode)) return true;
+    for (const uint32_t covered : kSpanAddressModes)
+        if (mode == covered) return true;
+    return false;
+}
+
+// The kind of the first row of kSpanBlendPaths that holds the blend (a table of constants, so
+// the loop folds to the few comparisons it stands for).
+int BlendKind(const TPipeline& p) {
+    for (const TSpanBlendPath& path : kSpanBlendPaths) {
+        if (path.AnyFactors) return path.Kind;
+        if (!p.Blend && path.Kind == kSpanBlendNone) return path.Kind;
+        if (p.Blend && p.SrcBlend == path.Src && p.DestBlend == path.Dest && p.BlendOp == path.Op)
+            return path.Kind;
+    }
+    return -1;
+}
+
 int64_t FloorMod(int64_t v, int64_t m) {
     const int64_t r = v % m;
     return r < 0 ? r + m : r;
@@ -104,12 +124,12 @@ int64_t FloorMod(int64_t v, int64_t m) {
 void SetAxis(TSpanAxis& axis, const TPlane& plane, int32_t size, bool wrap, bool linear) {
     axis.Track.Plane = plane;
     // LINEAR rounds to 1/256 texel; POINT takes the texel containing the position.
-    axis.Track.Offset = linear ? int64_t{1} << 23 : int64_t{1} << 31;
+    axis.Track.Offset = linear ? kHalfWeightStep : kPlaneHalf;
     axis.MaxIndex = size - 1;
     if (wrap) {
-        axis.Track.Period = int64_t{size} << 32;
+        axis.Track.Period = int64_t{size} << kPlaneFractionBits;
         axis.Track.StepMod = FloorMod(plane.Dx, axis.Track.Period);
-        axis.PeriodHi = 256 * size;
+        axis.PeriodHi = size << kWeightBits;
         axis.OverIndex = 0;
     } else {
         axis.OverIndex = size - 1;
@@ -117,17 +137,21 @@ void SetAxis(TSpanAxis& axis, const TPlane& plane, int32_t size, bool wrap, bool
     SetLaneSteps(axis.Track);
 }
 
-// A blend factor of the colour channels as masks (BlendFactor): a target without alpha reads its
-// alpha as 255, so DESTALPHA is ONE and INVDESTALPHA is ZERO.
-TSpanJob::TFactorMasks FactorMasks(uint32_t code, bool isSource) {
+// A blend factor as masks (BlendFactor): a target without alpha reads its alpha as 255, so
+// DESTALPHA is ONE and INVDESTALPHA is ZERO there.
+TSpanJob::TFactorMasks FactorMasks(uint32_t code, bool isSource, bool targetAlpha) {
     constexpr uint32_t kAll = ~0u;
     switch (code) {
         case D3DBLEND_ZERO:
-        case D3DBLEND_INVDESTALPHA:
             return {};
         case D3DBLEND_ONE:
-        case D3DBLEND_DESTALPHA:
             return {0, 0, 0, kAll};
+        case D3DBLEND_DESTALPHA:
+            return targetAlpha ? TSpanJob::TFactorMasks{0, 0, 0, 0, kAll}
+                               : TSpanJob::TFactorMasks{0, 0, 0, kAll};
+        case D3DBLEND_INVDESTALPHA:
+            return targetAlpha ? TSpanJob::TFactorMasks{0, 0, 0, kAll, kAll}
+                               : TSpanJob::TFactorMasks{};
         case D3DBLEND_SRCCOLOR:
             return {kAll, 0, 0, 0};
         case D3DBLEND_INVSRCCOLOR:
@@ -150,8 +174,8 @@ TSpanJob::TFactorMasks FactorMasks(uint32_t code, bool isSource) {
 void SetLaneSteps(TSpanTrack& track) {
     uint64_t step = 0;  // k x Dx, modulo 2^64 like the planes, or modulo Period
     for (int k = 0; k <= kMostLanes; ++k) {
-        track.LaneHi[k] = static_cast<uint32_t>(static_cast<int64_t>(step) >> 24);
-        track.LaneLo[k] = static_cast<uint32_t>(step) & 0xFFFFFFu;
+        track.LaneHi[k] = static_cast<uint32_t>(static_cast<int64_t>(step) >> kTrackLowBits);
+        track.LaneLo[k] = static_cast<uint32_t>(step) & kTrackLowMask;
         if (track.Period != 0) {
             step += static_cast<uint64_t>(track.StepMod);
             if (step >= static_cast<uint64_t>(track.Period))
@@ -200,37 +224,21 @@ const TSpanRoutines& RoutinesFor(TSimdLevel level) {
     }
 }
 
-bool MakeSpanJob(const TPrimitiveShading& sh, D3DFORMAT format, TSpanJob* job, int* index) {
+bool MakeSpanJob(const TPrimitiveShading& sh, pix::TPixelFormat format, TSpanJob* job, int* index) {
     const TPipeline& p = *sh.Pipeline;
     if (!sh.Sampled) return false;
     const TTexelView& tex = sh.Texels;
-    constexpr int32_t kMaxSize = 1 << 16;
-    if (tex.Width < 1 || tex.Height < 1 || tex.Width > kMaxSize || tex.Height > kMaxSize ||
-        int64_t{tex.Width} * tex.Height > (int64_t{1} << 30))
+    if (tex.Width < 1 || tex.Height < 1 || tex.Width > kSpanMaxTextureSide ||
+        tex.Height > kSpanMaxTextureSide || int64_t{tex.Width} * tex.Height > (int64_t{1} << 30))
         return false;
 
     const TTake color = TakeOf(p.Color), alpha = TakeOf(p.Alpha);
     if (color == TTake::Other || alpha == TTake::Other) return false;
 
-    int blend = kSpanBlendNone;
-    if (p.Blend) {
-        const bool adds = p.BlendOp == D3DBLENDOP_ADD;
-        if (adds && p.SrcBlend == D3DBLEND_SRCALPHA && p.DestBlend == D3DBLEND_INVSRCALPHA)
-            blend = kSpanBlendAlpha;
-        else if (!adds || p.SrcBlend != D3DBLEND_ONE || p.DestBlend != D3DBLEND_ZERO)
-            blend = kSpanBlendGeneral;
-    }
-    const int formatIndex = format == D3DFMT_R5G6B5     ? 0
-                            : format == D3DFMT_X1R5G5B5 ? 1
-                            : format == D3DFMT_X8R8G8B8 ? 2
-                                                        : -1;
-    if (formatIndex < 0) return false;
+    const int blend = BlendKind(p);
+    if (blend < 0) return false;
     const uint32_t modeU = p.Sampler.AddressU, modeV = p.Sampler.AddressV;
-    const auto covered = [](uint32_t mode) {
-        return mode != D3DTADDRESS_BORDER && mode != D3DTADDRESS_MIRROR &&
-               mode != D3DTADDRESS_MIRRORONCE;
-    };
-    if (!covered(modeU) || !covered(modeV)) return false;
+    if (!CoveredAddress(modeU) || !CoveredAddress(modeV)) return false;
 
     TSpanJob& j = *job;
     j = TSpanJob{};
@@ -253,14 +261,14 @@ bool MakeSpanJob(const TPrimitiveShading& sh, D3DFORMAT format, TSpanJob* job, i
         tint = 2;
         for (int c = 0; c < 4; ++c) {
             j.Channel[c].Plane = sh.Channel[c];
-            j.Channel[c].Offset = int64_t{1} << 31;  // RoundToChannel
+            j.Channel[c].Offset = kPlaneHalf;  // RoundToChannel
             SetLaneSteps(j.Channel[c]);
         }
     }
 
     if (blend == kSpanBlendGeneral) {
-        j.SrcFactor = FactorMasks(p.SrcBlend, true);
-        j.DestFactor = FactorMasks(p.DestBlend, false);
+        j.SrcFactor = FactorMasks(p.SrcBlend, true, pix::HasAlpha(format));
+        j.DestFactor = FactorMasks(p.DestBlend, false, pix::HasAlpha(format));
         j.BlendOp = p.BlendOp;
     }
     if (p.AlphaTest) {
@@ -270,7 +278,7 @@ bool MakeSpanJob(const TPrimitiveShading& sh, D3DFORMAT format, TSpanJob* job, i
         j.PassGreater = AlphaTestPasses(p.AlphaFunc, 1, 0) ? ~0u : 0;
         j.Ref255 = static_cast<int32_t>(p.AlphaRef255);
     }
-    *index = SpanRoutineIndex(formatIndex, sh.Bilinear, tint, blend);
+    *index = SpanRoutineIndex(format, sh.Bilinear, tint, blend);
     return true;
 }
 
@@ -278,7 +286,7 @@ TSpanShader::TSpanShader(const TPrimitiveShading& sh, const TSurface& target, bo
     : fn_(&GeneralSpan), counter_(kGeneralCounter) {
     job_.Shading = &sh;
     int index = 0;
-    if (!specialised || !MakeSpanJob(sh, target.Format, &job_, &index)) return;
+    if (!specialised || !MakeSpanJob(sh, target.Layout, &job_, &index)) return;
     const TSimdLevel level = SimdLevel();
     fn_ = RoutinesFor(level).Span[index];
     counter_ = static_cast<int>(level);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/d3d9/span_job.h"
+#include "platform/pixels/pixel_pack.h"
 
 namespace soft3d {
 
@@ -29,9 +30,30 @@ struct TSpanCounts {
 TSpanCounts SpanCounts();
 void CountRowPixels(TSimdLevel level, uint64_t pixels);
 
+// The states the specialised routines cover, named as their paths. A routine is one row of
+// kSpanBlendPaths (blending off counts as "replace") for one filter (POINT, LINEAR), one tint
+// (none: diffuse white; one constant colour; colours interpolated) and one target format (every
+// pix::TPixelFormat). Every routine takes texture stage 0's colour and its alpha each as the texel,
+// the diffuse colour or their MODULATE, one of kSpanAddressModes on each axis, any alpha test, and
+// textures of at most kSpanMaxTextureSide texels a side (2^30 in all). Other states take the
+// general span.
+struct TSpanBlendPath {
+    const char* Name;
+    int Kind;         // kSpanBlendNone, kSpanBlendAlpha or kSpanBlendGeneral
+    bool AnyFactors;  // any SRCBLEND, DESTBLEND and BLENDOP, else the three below
+    uint32_t Src, Dest, Op;
+};
+inline constexpr TSpanBlendPath kSpanBlendPaths[] = {
+    {"replace", kSpanBlendNone, false, D3DBLEND_ONE, D3DBLEND_ZERO, D3DBLENDOP_ADD},
+    {"alpha", kSpanBlendAlpha, false, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLENDOP_ADD},
+    {"any factors and operation", kSpanBlendGeneral, true, 0, 0, 0},
+};
+inline constexpr uint32_t kSpanAddressModes[] = {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP};
+inline constexpr int32_t kSpanMaxTextureSide = 1 << 16;
+
 // Fills *job for the primitive; false when no specialised routine covers its state. *index is
 // the routine's place in TSpanRoutines.
-bool MakeSpanJob(const TPrimitiveShading& sh, D3DFORMAT format, TSpanJob* job, int* index);
+bool MakeSpanJob(const TPrimitiveShading& sh, pix::TPixelFormat format, TSpanJob* job, int* index);
 
 const TSpanRoutines& RoutinesFor(TSimdLevel level);
 

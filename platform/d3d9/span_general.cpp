@@ -35,8 +35,13 @@ void ShadeSpanGeneral(const TPrimitiveShading& sh, TSurface& target, int32_t y, 
 void BlendSpanSolid(const TPipeline& p, uint32_t src, TSurface& target, int32_t y, int32_t x0,
                     int32_t x1) {
     uint8_t* out = target.At(x0, y);
+    if (pix::HasAlpha(target.Layout)) {
+        for (int32_t x = x0; x < x1; ++x, out += target.BytesPerPixel)
+            WriteTarget(target, out, BlendPixelOf<true>(p, src, ReadTarget(target, out)));
+        return;
+    }
     for (int32_t x = x0; x < x1; ++x, out += target.BytesPerPixel)
-        WriteTarget(target, out, BlendPixel(p, src, ReadTarget(target, out)));
+        WriteTarget(target, out, BlendPixelOf<false>(p, src, ReadTarget(target, out)));
 }
 
 }  // namespace soft3d

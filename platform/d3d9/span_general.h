@@ -21,10 +21,10 @@ inline uint32_t SampleTexel(const TPrimitiveShading& sh, int64_t s, int64_t t) {
 
 // The pixel at p of the target as ARGB, and ARGB written there in the target's format.
 inline uint32_t ReadTarget(const TSurface& target, const uint8_t* p) {
-    return UnpackTarget(target.Format, target.BytesPerPixel == 2 ? Load16(p) : Load32(p));
+    return pix::UnpackPixel(target.Layout, target.BytesPerPixel == 2 ? Load16(p) : Load32(p));
 }
 inline void WriteTarget(const TSurface& target, uint8_t* p, uint32_t argb) {
-    const uint32_t packed = PackTarget(target.Format, argb);
+    const uint32_t packed = pix::PackPixel(target.Layout, argb);
     if (target.BytesPerPixel == 2)
         Store16(p, packed);
     else
@@ -37,7 +37,8 @@ inline void FinishPixel(const TPipeline& p, TSurface& target, uint8_t* out, uint
     const TStageResult r = CombineStage(p, texel, diffuse);
     if (p.AlphaTest && !AlphaTestPasses(p.AlphaFunc, r.A, p.AlphaRef255)) return;
     uint32_t color = StageResultArgb(r);
-    if (p.Blend) color = BlendPixel(p, color, ReadTarget(target, out));
+    if (p.Blend)
+        color = BlendPixel(p, color, ReadTarget(target, out), pix::HasAlpha(target.Layout));
     WriteTarget(target, out, color);
 }
 

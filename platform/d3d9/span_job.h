@@ -7,11 +7,17 @@
 #include "platform/d3d9/attribute_plane.h"
 #include "platform/d3d9/primitive_shading.h"
 #include "platform/d3d9/surface.h"
+#include "platform/pixels/pixel_pack.h"
 
 namespace soft3d {
 
 // The most lanes of any instruction set's span routines (AVX-512: 16 of 32 bits).
 inline constexpr int kMostLanes = 16;
+
+// A tracked value is split below its 1/256 steps: the high part counts those steps (texel index
+// and bilinear weight), the low part holds the kTrackLowBits under them.
+inline constexpr int kTrackLowBits = kBelowWeightBits;
+inline constexpr uint32_t kTrackLowMask = (uint32_t{1} << kTrackLowBits) - 1;
 
 // One value tracked across a span: u = plane + Offset in 32.32 fixed point, held per pixel as
 // u >> 24 (32 bits) and u mod 2^24, so 32-bit lanes step it exactly. For a texel axis the top
@@ -66,10 +72,10 @@ struct TSpanJob {
     int32_t Ref255 = 0;
 
     // The general blend: each factor as (source colour & Color) | (source alpha & Alpha) |
-    // (destination colour & Dest), then ^ Invert, masks of all ones or none; BlendOp a D3DBLENDOP
-    // code.
+    // (destination colour & Dest) | (destination alpha & DestAlpha, targets with alpha only),
+    // then ^ Invert, masks of all ones or none; BlendOp a D3DBLENDOP code.
     struct TFactorMasks {
-        uint32_t Color = 0, Alpha = 0, Dest = 0, Invert = 0;
+        uint32_t Color = 0, Alpha = 0, Dest = 0, Invert = 0, DestAlpha = 0;
     };
     TFactorMasks SrcFactor, DestFactor;
     uint32_t BlendOp = D3DBLENDOP_ADD;
@@ -98,17 +104,19 @@ struct TRowTaps {
 // Shades count pixels from out along one destination row.
 using TRowFn = void (*)(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t count);
 
-// The routines of one instruction set, indexed by SpanRoutineIndex.
-inline constexpr int kFormatKinds = 3;  // R5G6B5, X1R5G5B5, X8R8G8B8
-inline constexpr int kTintKinds = 3;    // none (diffuse white), constant, interpolated
+// The routines of one instruction set, indexed by SpanRoutineIndex: one per target format
+// (pix::TPixelFormat), filter, tint and blend kind.
+inline constexpr int kFormatKinds = pix::kPixelFormats;
+inline constexpr int kTintKinds = 3;  // none (diffuse white), constant, interpolated
 // The blend: none (SRCBLEND ONE, DESTBLEND ZERO, ADD), alpha blending (SRCALPHA, INVSRCALPHA,
 // ADD), any other factors and operation.
 inline constexpr int kBlendKinds = 3;
 inline constexpr int kSpanBlendNone = 0, kSpanBlendAlpha = 1, kSpanBlendGeneral = 2;
 inline constexpr int kRoutineCount = kFormatKinds * 2 * kTintKinds * kBlendKinds;
 
-constexpr int SpanRoutineIndex(int format, bool linear, int tint, int blend) {
-    return ((format * 2 + (linear ? 1 : 0)) * kTintKinds + tint) * kBlendKinds + blend;
+constexpr int SpanRoutineIndex(pix::TPixelFormat format, bool linear, int tint, int blend) {
+    return ((static_cast<int>(format) * 2 + (linear ? 1 : 0)) * kTintKinds + tint) * kBlendKinds +
+           blend;
 }
 
 struct TSpanRoutines {

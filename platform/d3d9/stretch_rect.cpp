@@ -30,7 +30,7 @@ int64_t LinearSource(int64_t i, int64_t n, int64_t m) {
 uint32_t ReadPixel(const TSurface& s, int32_t x, int32_t y) {
     const uint8_t* p = s.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s.Pitch) +
                        static_cast<size_t>(x) * static_cast<size_t>(s.BytesPerPixel);
-    return UnpackTarget(s.Format, s.BytesPerPixel == 2 ? Load16(p) : Load32(p));
+    return pix::UnpackPixel(s.Layout, s.BytesPerPixel == 2 ? Load16(p) : Load32(p));
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void StretchSurface(const TSurface& src, const RECT& srcRect, TSurface& dst, con
                     bool linear) {
     const int32_t sw = srcRect.right - srcRect.left, sh = srcRect.bottom - srcRect.top;
     const int32_t dw = dstRect.right - dstRect.left, dh = dstRect.bottom - dstRect.top;
-    if (src.Format == dst.Format && sw == dw && sh == dh) {  // every centre on a pixel centre
+    if (src.Layout == dst.Layout && sw == dw && sh == dh) {  // every centre on a pixel centre
         const size_t bytes = static_cast<size_t>(sw) * static_cast<size_t>(src.BytesPerPixel);
         for (int32_t y = 0; y < sh; ++y)
             std::memcpy(
@@ -67,7 +67,7 @@ void StretchSurface(const TSurface& src, const RECT& srcRect, TSurface& dst, con
                     ? SampleBilinear(view, clamp, LinearSource(x, dw, sw), LinearSource(y, dh, sh))
                     : texels[static_cast<size_t>(PointSource(y, dh, sh)) * static_cast<size_t>(sw) +
                              static_cast<size_t>(PointSource(x, dw, sw))];
-            const uint32_t packed = PackTarget(dst.Format, argb);
+            const uint32_t packed = pix::PackPixel(dst.Layout, argb);
             if (dst.BytesPerPixel == 2)
                 Store16(out + 2 * x, packed);
             else

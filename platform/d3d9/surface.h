@@ -1,15 +1,18 @@
 #pragma once
-// A back buffer: packed pixels of one target format, rows Pitch bytes apart.
+// A surface drawn into (the back buffer, a render target, a plain surface): packed pixels of one
+// target format, rows Pitch bytes apart.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/d3d9/d3d9_types.h"
+#include "platform/pixels/pixel_pack.h"
 
 namespace soft3d {
 
 struct TSurface {
     D3DFORMAT Format = D3DFMT_UNKNOWN;
+    pix::TPixelFormat Layout = pix::TPixelFormat::X8R8G8B8;  // Format's layout (PixelFormatOf)
     int32_t Width = 0;
     int32_t Height = 0;
     int32_t Pitch = 0;

@@ -14,7 +14,7 @@ namespace {
 // all inside the texture. False when the planes do not put every pixel on a texel centre.
 bool TexelOffsets(const TPrimitiveShading& sh, const TPixelRect& r, int64_t* k, int64_t* m) {
     constexpr int64_t kOne = int64_t{1} << kPlaneFractionBits;
-    constexpr int64_t kHalfStep = int64_t{1} << 23;  // half of 1/256 texel
+    constexpr int64_t kHalfStep = kHalfWeightStep;  // half of 1/256 texel
     const auto bounded = [](const TPlane& pl) {
         constexpr int64_t kBig = int64_t{1} << 60, kSlope = int64_t{1} << 46;
         return pl.C > -kBig && pl.C < kBig && pl.Dx > -kSlope && pl.Dx < kSlope &&
@@ -52,7 +52,7 @@ void CopyTexelRect(const TPipeline& p, const TTexelView& tex, TSurface& target, 
     const bool masked = p.AlphaTest && !tex.OpaqueAlpha;
     if (p.AlphaTest && tex.OpaqueAlpha && !AlphaTestPasses(p.AlphaFunc, 255 * 255, p.AlphaRef255))
         return;
-    const uint8_t* converted = p.Texture->ConvertedLevel0(target.Format);
+    const uint8_t* converted = p.Texture->ConvertedLevel0(target.Layout);
     const uint16_t* opaqueRuns = masked ? p.Texture->OpaqueRunsLevel0() : nullptr;
     const size_t texPitch = static_cast<size_t>(tex.Width);
     size_t first = static_cast<size_t>(m + r.Y0) * texPitch + static_cast<size_t>(k + r.X0);
@@ -97,7 +97,7 @@ void BlendTexelRect(const TPipeline& p, const TTexelView& tex, TSurface& target,
     const bool clearKeepsDest =
         adds && (p.SrcBlend == D3DBLEND_ZERO || p.SrcBlend == D3DBLEND_SRCALPHA) &&
         (p.DestBlend == D3DBLEND_ONE || p.DestBlend == D3DBLEND_INVSRCALPHA);
-    const D3DFORMAT format = target.Format;
+    const pix::TPixelFormat format = target.Layout;
     // Rows of opaque texels that the blend leaves as they are become copies.
     const bool opaqueRowsCopy = opaqueGivesTexel && (!p.AlphaTest || p.AlphaPasses[255]);
     const uint8_t* converted = opaqueRowsCopy ? p.Texture->ConvertedLevel0(format) : nullptr;
@@ -119,10 +119,10 @@ void BlendTexelRect(const TPipeline& p, const TTexelView& tex, TSurface& target,
             if (a == 0 && clearKeepsDest) continue;
             uint32_t color = texel;
             if (a != 255 || !opaqueGivesTexel) {
-                const uint32_t dst = UnpackTarget(format, bpp == 2 ? Load16(o) : Load32(o));
-                color = BlendPixel(p, texel, dst);
+                const uint32_t dst = pix::UnpackPixel(format, bpp == 2 ? Load16(o) : Load32(o));
+                color = BlendPixel(p, texel, dst, pix::HasAlpha(format));
             }
-            const uint32_t packed = PackTarget(format, color);
+            const uint32_t packed = pix::PackPixel(format, color);
             if (bpp == 2)
                 Store16(o, packed);
             else

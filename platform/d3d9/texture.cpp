@@ -92,8 +92,8 @@ void TSoftwareTexture::TakeTargetPixels() {
         uint32_t* out = level.Texels.data() + static_cast<size_t>(y) * level.Width;
         const uint8_t* in = s.Row(y);
         for (int32_t x = 0; x < s.Width; ++x)
-            out[x] = UnpackTarget(s.Format,
-                                  s.BytesPerPixel == 2 ? Load16(in + 2 * x) : Load32(in + 4 * x));
+            out[x] = pix::UnpackPixel(
+                s.Layout, s.BytesPerPixel == 2 ? Load16(in + 2 * x) : Load32(in + 4 * x));
     }
     ++generation_;
 }
@@ -123,22 +123,21 @@ void TSoftwareTexture::BuildOnce(std::atomic<uint64_t>& builtFrom, Build&& build
     builtFrom.store(generation_, std::memory_order_release);
 }
 
-const uint8_t* TSoftwareTexture::ConvertedLevel0(D3DFORMAT target) {
-    const size_t slot = target == D3DFMT_R5G6B5 ? 0 : target == D3DFMT_X1R5G5B5 ? 1 : 2;
-    TConverted& c = converted_[slot];
+const uint8_t* TSoftwareTexture::ConvertedLevel0(pix::TPixelFormat target) {
+    TConverted& c = converted_[static_cast<size_t>(target)];
     BuildOnce(c.Generation, [&] { ConvertLevel0(target, c.Pixels); });
     return c.Pixels.data();
 }
 
-void TSoftwareTexture::ConvertLevel0(D3DFORMAT target, std::vector<uint8_t>& pixels) const {
+void TSoftwareTexture::ConvertLevel0(pix::TPixelFormat target, std::vector<uint8_t>& pixels) const {
     const TLevel& level = levels_[0];
     const size_t count = level.Texels.size();
-    const size_t bytes = static_cast<size_t>(TargetBytesPerPixel(target));
+    const size_t bytes = static_cast<size_t>(pix::BytesPerPixel(target));
     pixels.resize(count * bytes);
     uint8_t* out = pixels.data();
     const uint32_t alpha = format_ == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0;
     for (size_t i = 0; i < count; ++i) {
-        const uint32_t packed = PackTarget(target, level.Texels[i] | alpha);
+        const uint32_t packed = pix::PackPixel(target, level.Texels[i] | alpha);
         if (bytes == 2)
             Store16(out + i * 2, packed);
         else

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/pixels/pixel_pack.h"
 
 namespace soft3d {
 
@@ -70,7 +71,7 @@ class TSoftwareTexture final : public TRefCounted<IDirect3DTexture9> {
     TTexelView Level0() const;
     // Level 0 as packed pixels of a back-buffer format, Width pixels per row, rows one after the
     // other. Converted when first asked for after level 0 was unlocked.
-    const uint8_t* ConvertedLevel0(D3DFORMAT target);
+    const uint8_t* ConvertedLevel0(pix::TPixelFormat target);
     // For every texel of level 0, how many texels from it to the right end of its row have alpha
     // 255 without a break (at most 65535); rebuilt like the converted copies.
     const uint16_t* OpaqueRunsLevel0();
@@ -83,7 +84,7 @@ class TSoftwareTexture final : public TRefCounted<IDirect3DTexture9> {
     // once, one builds and the other waits for it. builtFrom is set when the build is done.
     template <class Build>
     void BuildOnce(std::atomic<uint64_t>& builtFrom, Build&& build);
-    void ConvertLevel0(D3DFORMAT target, std::vector<uint8_t>& pixels) const;
+    void ConvertLevel0(pix::TPixelFormat target, std::vector<uint8_t>& pixels) const;
     void FindOpaqueRunsLevel0();
     // Carries out the held draws that may read the texels, before they change.
     void FinishPendingReads();
@@ -101,8 +102,8 @@ class TSoftwareTexture final : public TRefCounted<IDirect3DTexture9> {
 
     D3DFORMAT format_;
     std::vector<TLevel> levels_;
-    uint64_t generation_ = 1;              // counts the unlocks of level 0
-    std::array<TConverted, 3> converted_;  // R5G6B5, X1R5G5B5, X8R8G8B8
+    uint64_t generation_ = 1;                               // counts the unlocks of level 0
+    std::array<TConverted, pix::kPixelFormats> converted_;  // by target layout
     std::atomic<uint64_t> opaqueRunsGeneration_{0};
     std::vector<uint16_t> opaqueRuns_;
     std::mutex copiesMutex_;  // held while a converted copy or the opaque runs are rebuilt

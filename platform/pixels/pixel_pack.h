@@ -1,8 +1,8 @@
 #pragma once
-// The three pixel layouts a back buffer can have, and how a pixel of each is packed from and
-// unpacked to 0xAARRGGBB. 8-bit channels are narrowed to 5- and 6-bit fields by rounding to
-// nearest (round(v * max / 255)) and widened back by repeating their top bits. Pixels are read
-// and written with memcpy, so no address needs any alignment.
+// The pixel layouts of back buffers (the first three) and render targets (all four), and how a
+// pixel of each is packed from and unpacked to 0xAARRGGBB. 8-bit channels are narrowed to 5- and
+// 6-bit fields by rounding to nearest (round(v * max / 255)) and widened back by repeating their
+// top bits. Pixels are read and written with memcpy, so no address needs any alignment.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -13,13 +13,19 @@ enum class TPixelFormat : uint8_t {
     R5G6B5,    // 16 bits: red 15-11, green 10-5, blue 4-0
     X1R5G5B5,  // 16 bits: bit 15 unused, red 14-10, green 9-5, blue 4-0
     X8R8G8B8,  // 32 bits: bits 31-24 unused, then red, green, blue
+    A8R8G8B8,  // 32 bits: alpha, red, green, blue
 };
+inline constexpr int kPixelFormats = 4;
 
 constexpr bool IsPixelFormat(TPixelFormat f) {
-    return f == TPixelFormat::R5G6B5 || f == TPixelFormat::X1R5G5B5 || f == TPixelFormat::X8R8G8B8;
+    return f == TPixelFormat::R5G6B5 || f == TPixelFormat::X1R5G5B5 ||
+           f == TPixelFormat::X8R8G8B8 || f == TPixelFormat::A8R8G8B8;
 }
 constexpr int32_t BytesPerPixel(TPixelFormat f) {
-    return f == TPixelFormat::X8R8G8B8 ? 4 : 2;
+    return f == TPixelFormat::R5G6B5 || f == TPixelFormat::X1R5G5B5 ? 2 : 4;
+}
+constexpr bool HasAlpha(TPixelFormat f) {
+    return f == TPixelFormat::A8R8G8B8;
 }
 
 // round(v * max / 255) for an 8-bit v; 255 is odd, so there are no ties.
@@ -79,17 +85,21 @@ constexpr uint32_t PackPixel(TPixelFormat f, uint32_t argb) {
             return PackR5G6B5(argb);
         case TPixelFormat::X1R5G5B5:
             return PackX1R5G5B5(argb);
+        case TPixelFormat::A8R8G8B8:
+            return argb;
         default:
             return PackX8R8G8B8(argb);
     }
 }
-// A pixel of format f as 0xFFRRGGBB.
+// A pixel of format f as 0xAARRGGBB; the formats without alpha read as opaque.
 constexpr uint32_t UnpackPixel(TPixelFormat f, uint32_t pixel) {
     switch (f) {
         case TPixelFormat::R5G6B5:
             return UnpackR5G6B5(pixel);
         case TPixelFormat::X1R5G5B5:
             return UnpackX1R5G5B5(pixel);
+        case TPixelFormat::A8R8G8B8:
+            return pixel;
         default:
             return UnpackX8R8G8B8(pixel);
     }

@@ -1,5 +1,5 @@
 #pragma once
-// A read-only view of an image in one of the back-buffer layouts: row y starts at
+// A read-only view of an image in one of the pixel layouts: row y starts at
 // Pixels + y * Pitch. The view owns nothing.
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,8 @@ struct TPixelView {
         const uint8_t* p = Row(y) + static_cast<ptrdiff_t>(x) * BytesPerPixel(Format);
         return BytesPerPixel(Format) == 2 ? Load16(p) : Load32(p);
     }
-    // The pixel at (x, y) as 0xFFRRGGBB, 5- and 6-bit channels widened.
+    // The pixel at (x, y) as 0xAARRGGBB, 5- and 6-bit channels widened, opaque where the format
+    // has no alpha.
     uint32_t Argb(int32_t x, int32_t y) const { return UnpackPixel(Format, Raw(x, y)); }
 };
 

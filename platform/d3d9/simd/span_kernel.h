@@ -34,12 +34,17 @@ struct TLanes {
     typedef uint16_t U16 __attribute__((vector_size(2 * N)));
 };
 
-enum : int { kFormat565 = 0, kFormat555 = 1, kFormat8888 = 2 };
+using pix::TPixelFormat;
+// The bytes of a target pixel, and whether the target keeps alpha.
+template <TPixelFormat Format>
+constexpr int32_t kTargetBytes = pix::BytesPerPixel(Format);
+template <TPixelFormat Format>
+constexpr bool kTargetAlpha = pix::HasAlpha(Format);
 enum : int { kTintNone = 0, kTintConstant = 1, kTintInterpolated = 2 };
 constexpr int kBlendNone = kSpanBlendNone, kBlendAlpha = kSpanBlendAlpha,
               kBlendGeneral = kSpanBlendGeneral;
 
-constexpr uint32_t kLowMask = 0xFFFFFFu;
+constexpr uint32_t kLowMask = kTrackLowMask;
 constexpr uint32_t kFieldMask = 0x00FF00FFu;
 
 template <class V>
@@ -210,7 +215,7 @@ struct TTrackLanes {
 
     SPAN_INLINE void Step() {
         Lo += StepLo;
-        Hi += StepHi + (Lo >> 24);
+        Hi += StepHi + (Lo >> kTrackLowBits);
         Lo &= kLowMask;
     }
     // WRAP: back into [0, periodHi) (the sum of two values below it).
@@ -228,7 +233,7 @@ SPAN_INLINE int64_t FloorMod(int64_t v, int64_t m) {
 }
 
 SPAN_INLINE bool FitsLanes(int64_t u) {
-    const int64_t hi = u >> 24;
+    const int64_t hi = u >> kTrackLowBits;
     return hi >= -(int64_t{1} << 30) && hi <= (int64_t{1} << 30);
 }
 
@@ -258,10 +263,10 @@ SPAN_INLINE bool StartTrack(TTrackLanes<N>& lanes, const TSpanTrack& tr, int32_t
     std::memcpy(&hi, tr.LaneHi, sizeof hi);
     std::memcpy(&lo, tr.LaneLo, sizeof lo);
     lo += static_cast<uint32_t>(u) & kLowMask;
-    hi += static_cast<uint32_t>(u >> 24) + (lo >> 24);
+    hi += static_cast<uint32_t>(u >> kTrackLowBits) + (lo >> kTrackLowBits);
     lo &= kLowMask;
     if (tr.Period != 0) {
-        const auto periodHi = static_cast<int32_t>(tr.Period >> 24);
+        const auto periodHi = static_cast<int32_t>(tr.Period >> kTrackLowBits);
         const I over = reinterpret_cast<I>(hi) >= periodHi;
         hi -= reinterpret_cast<U>(over) & static_cast<uint32_t>(periodHi);
     }
@@ -359,10 +364,10 @@ SPAN_INLINE typename TLanes<N>::U DiffuseLanes(const TSpanJob& job, const TTrack
 
 // Pixels of the target in and out of 32-bit lanes; a group shorter than N goes through a
 // buffer.
-template <int N, int Format>
+template <int N, TPixelFormat Format>
 SPAN_INLINE typename TLanes<N>::U LoadTarget(const uint8_t* p, int32_t count) {
     using U = typename TLanes<N>::U;
-    if constexpr (Format == kFormat8888) {
+    if constexpr (kTargetBytes<Format> == 4) {
         U v{};
         if (count == N)
             std::memcpy(&v, p, sizeof v);
@@ -378,9 +383,9 @@ SPAN_INLINE typename TLanes<N>::U LoadTarget(const uint8_t* p, int32_t count) {
         return __builtin_convertvector(v, U);
     }
 }
-template <int N, int Format>
+template <int N, TPixelFormat Format>
 SPAN_INLINE void StoreTarget(uint8_t* p, int32_t count, typename TLanes<N>::U v) {
-    if constexpr (Format == kFormat8888) {
+    if constexpr (kTargetBytes<Format> == 4) {
         if (count == N)
             std::memcpy(p, &v, sizeof v);
         else
@@ -398,11 +403,11 @@ SPAN_INLINE void StoreTarget(uint8_t* p, int32_t count, typename TLanes<N>::U v)
 // pixels as stored (read only when NeedDst, or for a short group). A short group whose whole
 // group of lanes lies before end (the end of its row) is read and written whole, its lanes past
 // count keeping the pixels they read (the same bytes written back).
-template <int N, int Format, bool NeedDst, class Shade>
+template <int N, TPixelFormat Format, bool NeedDst, class Shade>
 SPAN_INLINE void ShadeGroup(uint8_t* out, int32_t count, const uint8_t* end, Shade&& shade) {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
-    constexpr size_t kGroupBytes = N * (Format == kFormat8888 ? 4 : 2);
+    constexpr size_t kGroupBytes = N * kTargetBytes<Format>;
     if (count == N) {
         U dst{};
         if constexpr (NeedDst) dst = LoadTarget<N, Format>(out, N);
@@ -420,13 +425,14 @@ SPAN_INLINE void ShadeGroup(uint8_t* out, int32_t count, const uint8_t* end, Sha
     }
 }
 
-// Target pixels as ARGB, 5- and 6-bit channels widened by repeating their top bits.
-template <int Format, class U>
+// Target pixels as ARGB, 5- and 6-bit channels widened by repeating their top bits (the alpha of
+// formats without it is not read).
+template <TPixelFormat Format, class U>
 SPAN_INLINE U UnpackLanes(U p) {
-    if constexpr (Format == kFormat565) {
+    if constexpr (Format == TPixelFormat::R5G6B5) {
         const U r = (p >> 11) & 31u, g = (p >> 5) & 63u, b = p & 31u;
         return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
-    } else if constexpr (Format == kFormat555) {
+    } else if constexpr (Format == TPixelFormat::X1R5G5B5) {
         const U r = (p >> 10) & 31u, g = (p >> 5) & 31u, b = p & 31u;
         return (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
     } else {
@@ -434,14 +440,16 @@ SPAN_INLINE U UnpackLanes(U p) {
     }
 }
 // ARGB to target pixels, each channel round(v x max / 255).
-template <int Format, class U>
+template <TPixelFormat Format, class U>
 SPAN_INLINE U PackLanes(U c) {
-    if constexpr (Format == kFormat8888) {
+    if constexpr (Format == TPixelFormat::A8R8G8B8) {
+        return c;
+    } else if constexpr (Format == TPixelFormat::X8R8G8B8) {
         return c | 0xFF000000u;
     } else {
         const U rb = Div255Fields(MulFieldsBy(c & kFieldMask, Splat<U>(31u * 0x10001u)));
         const U g = (c >> 8) & 255u;
-        if constexpr (Format == kFormat565)
+        if constexpr (Format == TPixelFormat::R5G6B5)
             return (rb >> 16) << 11 | Div255(MulFieldsBy(g, Splat<U>(63u * 0x10001u))) << 5 |
                    (rb & 31u);
         else
@@ -505,35 +513,53 @@ SPAN_INLINE U BlendOpFields(uint32_t op, U ps, U pd, U s, U d) {
     }
 }
 
-// A blend factor's fields from the colour fields c, the source alpha in both fields sa and the
-// destination fields d; keep masks the fields of the channels in use.
-template <class U>
-SPAN_INLINE U FactorFields(const TSpanJob::TFactorMasks& f, U c, U sa, U d, uint32_t keep) {
-    return ((c & f.Color) | (sa & f.Alpha) | (d & f.Dest)) ^ (f.Invert & keep);
+// A blend factor's fields from the colour fields c, the source alpha in both fields sa, the
+// destination fields d and (targets with alpha) the destination alpha in both fields da; keep
+// masks the fields of the channels in use.
+template <bool DestAlpha, class U>
+SPAN_INLINE U FactorFields(const TSpanJob::TFactorMasks& f, U c, U sa, U d, U da, uint32_t keep) {
+    U factor = (c & f.Color) | (sa & f.Alpha) | (d & f.Dest);
+    if constexpr (DestAlpha) factor |= da & f.DestAlpha;
+    return factor ^ (f.Invert & keep);
 }
 
 // The blend of any factors and operation (BlendPixel) on colour c and the target pixels dst, R and
-// B in the 16-bit fields of one word and G in another; the result is opaque.
-template <int Format, class U>
+// B in the 16-bit fields of one word and G in another; the result is opaque. A target with alpha
+// has A blended beside G by the same factors and operation.
+template <TPixelFormat Format, class U>
 SPAN_INLINE U BlendGeneral(const TSpanJob& job, U color, U dst) {
+    constexpr bool kAlpha = kTargetAlpha<Format>;
     const U d = UnpackLanes<Format>(dst);
     const U sa = BothFields(color >> 24);
+    const U da = kAlpha ? BothFields(d >> 24) : U{};
     const U cRb = color & kFieldMask, dRb = d & kFieldMask;
-    const U cG = (color >> 8) & 255u, dG = (d >> 8) & 255u;
-    const U sRb =
-        Div255Fields(MulFields(cRb, FactorFields(job.SrcFactor, cRb, sa, dRb, kFieldMask)));
-    const U pRb =
-        Div255Fields(MulFields(dRb, FactorFields(job.DestFactor, cRb, sa, dRb, kFieldMask)));
-    const U sG = Div255Fields(MulFields(cG, FactorFields(job.SrcFactor, cG, sa & 255u, dG, 255u)));
-    const U pG = Div255Fields(MulFields(dG, FactorFields(job.DestFactor, cG, sa & 255u, dG, 255u)));
-    return BlendOpFields(job.BlendOp, sRb, pRb, cRb, dRb) |
-           (BlendOpFields(job.BlendOp, sG, pG, cG, dG) & 255u) << 8;
+    const U sRb = Div255Fields(
+        MulFields(cRb, FactorFields<kAlpha>(job.SrcFactor, cRb, sa, dRb, da, kFieldMask)));
+    const U pRb = Div255Fields(
+        MulFields(dRb, FactorFields<kAlpha>(job.DestFactor, cRb, sa, dRb, da, kFieldMask)));
+    if constexpr (kAlpha) {
+        const U cAg = (color >> 8) & kFieldMask, dAg = (d >> 8) & kFieldMask;
+        const U sAg = Div255Fields(
+            MulFields(cAg, FactorFields<true>(job.SrcFactor, cAg, sa, dAg, da, kFieldMask)));
+        const U pAg = Div255Fields(
+            MulFields(dAg, FactorFields<true>(job.DestFactor, cAg, sa, dAg, da, kFieldMask)));
+        return BlendOpFields(job.BlendOp, sRb, pRb, cRb, dRb) |
+               BlendOpFields(job.BlendOp, sAg, pAg, cAg, dAg) << 8;
+    } else {
+        const U cG = (color >> 8) & 255u, dG = (d >> 8) & 255u;
+        const U sG = Div255Fields(
+            MulFields(cG, FactorFields<false>(job.SrcFactor, cG, sa & 255u, dG, da, 255u)));
+        const U pG = Div255Fields(
+            MulFields(dG, FactorFields<false>(job.DestFactor, cG, sa & 255u, dG, da, 255u)));
+        return BlendOpFields(job.BlendOp, sRb, pRb, cRb, dRb) |
+               (BlendOpFields(job.BlendOp, sG, pG, cG, dG) & 255u) << 8;
+    }
 }
 
 // Texture stage 0, the alpha test and the blend for N pixels of the texel lanes and diffuse
 // lanes; dst holds the target pixels as stored (read only when Tested or Blend), the result is
 // what to store.
-template <int N, int Format, int Tint, int Blend, bool Tested>
+template <int N, TPixelFormat Format, int Tint, int Blend, bool Tested>
 SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLanes<N>::U texel,
                                              typename TLanes<N>::U diffuse,
                                              typename TLanes<N>::U dst) {
@@ -558,9 +584,15 @@ SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLane
         const U sa = BothFields(color >> 24), da = 0x00FF00FFu - sa;
         const U rb = Div255Fields(MulFieldsBy(color & kFieldMask, sa)) +
                      Div255Fields(MulFieldsBy(d & kFieldMask, da));
-        const U g =
-            Div255(MulFieldsBy((color >> 8) & 255u, sa)) + Div255(MulFieldsBy((d >> 8) & 255u, da));
-        color = rb | g << 8;
+        if constexpr (kTargetAlpha<Format>) {  // A beside G, by the same factors
+            const U ag = Div255Fields(MulFieldsBy((color >> 8) & kFieldMask, sa)) +
+                         Div255Fields(MulFieldsBy((d >> 8) & kFieldMask, da));
+            color = rb | ag << 8;
+        } else {
+            const U g = Div255(MulFieldsBy((color >> 8) & 255u, sa)) +
+                        Div255(MulFieldsBy((d >> 8) & 255u, da));
+            color = rb | g << 8;
+        }
     }
     if constexpr (!Tested) {
         return PackLanes<Format>(color);
@@ -574,7 +606,7 @@ SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLane
     }
 }
 
-template <int N, int Format, bool Linear, int Tint, int Blend>
+template <int N, TPixelFormat Format, bool Linear, int Tint, int Blend>
 void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int32_t x1) {
     using U = typename TLanes<N>::U;
     TTrackLanes<N> s, t;
@@ -586,7 +618,7 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
         job.Fallback(job, target, y, x0, x1);
         return;
     }
-    constexpr int32_t kBytes = Format == kFormat8888 ? 4 : 2;
+    constexpr int32_t kBytes = kTargetBytes<Format>;
     uint8_t* out = target.At(x0, y);
     const U constantDiffuse = Splat<U>(job.Diffuse);
     // A short group may be read and written whole only within its own row: the rows of another
@@ -614,11 +646,11 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
 // The rows of an unrotated scaled rectangle: the two texel rows are filtered vertically once per
 // row (the filter's sum is exact, so the order of its two steps does not change it), then each
 // pixel filters two of those horizontally.
-template <int N, int Format, bool Linear, int Tint, int Blend>
+template <int N, TPixelFormat Format, bool Linear, int Tint, int Blend>
 void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t count) {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
-    constexpr int32_t kBytes = Format == kFormat8888 ? 4 : 2;
+    constexpr int32_t kBytes = kTargetBytes<Format>;
     const U constantDiffuse = Splat<U>(job.Diffuse);
     uint32_t* rowRb = taps.Scratch;
     uint32_t* rowAg = taps.Scratch + job.TexWidth;
@@ -680,7 +712,7 @@ constexpr void FillRoutine(TSpanRoutines& r) {
     constexpr int kBlend = Index % kBlendKinds;
     constexpr int kTint = Index / kBlendKinds % kTintKinds;
     constexpr int kLinear = Index / (kBlendKinds * kTintKinds) % 2;
-    constexpr int kFormat = Index / (2 * kBlendKinds * kTintKinds);
+    constexpr auto kFormat = static_cast<TPixelFormat>(Index / (2 * kBlendKinds * kTintKinds));
     static_assert(SpanRoutineIndex(kFormat, kLinear, kTint, kBlend) == Index);
     r.Span[Index] = &ShadeSpan<N, kFormat, kLinear != 0, kTint, kBlend>;
     if constexpr (kTint == kTintInterpolated)

@@ -103,6 +103,60 @@ TEST(GameDeviceTargetsTest, AScenePaintedIntoATargetEqualsItInTheBackBuffer) {
                 << "pixel " << x << "," << y;
 }
 
+// A target made with KeepAlpha holds the alpha drawn into it: transparent where only the clear
+// reached, the picture's own alpha where it was drawn in mode 0. Drawn in mode 2 afterwards, it
+// blends by that alpha: the background shows where it was transparent.
+TEST(GameDeviceTargetsTest, ATargetKeepingAlphaIsDrawnWithItsAlpha) {
+    constexpr int32_t kPicW = 16, kPicH = 12, kTargetW = 20, kAtX = 5, kAtY = 7;
+    constexpr TArgb kBackground = 0xFF102030u;
+    TGameDevicePair pair;
+    ASSERT_TRUE(pair.A.Init(64, 48, 32, false));
+    PTextureInfo target = pair.A.CreateRenderTarget(kTargetW, kPicH, true);
+    ASSERT_NE(target, nullptr);
+    pair.owned.emplace_back(&pair.A, target);
+    PTextureInfo picture = pair.Texture(pair.A, kPicW, kPicH);
+    const std::vector<uint32_t> texels = Picture(kPicW, kPicH);
+    const auto drawn = [&](int32_t x, int32_t y) -> TArgb {
+        return x < kPicW ? texels[static_cast<size_t>(y) * kPicW + x] : 0x00000000u;
+    };
+
+    ASSERT_TRUE(pair.A.BeginScene());
+    ASSERT_TRUE(pair.A.SetRenderTarget(target));
+    ASSERT_TRUE(pair.A.Clear(0x00000000u));
+    pair.A.SetBlendMode(0);
+    ASSERT_TRUE(pair.A.DrawTexture(0, 0, picture, 0, 0, kPicW, kPicH));
+    std::vector<TArgb> pixels;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(pair.A.ReadPixels(pixels, w, h));
+    ASSERT_EQ(w, kTargetW);
+    for (int32_t y = 0; y < kPicH; ++y)
+        for (int32_t x = 0; x < kTargetW; ++x)
+            ASSERT_EQ(pixels[static_cast<size_t>(y) * kTargetW + x], drawn(x, y))
+                << "target pixel " << x << "," << y;
+
+    ASSERT_TRUE(pair.A.SetRenderTarget(nullptr));
+    ASSERT_TRUE(pair.A.Clear(kBackground));
+    pair.A.SetBlendMode(2);
+    ASSERT_TRUE(pair.A.DrawTexture(kAtX, kAtY, target, 0, 0, kTargetW, kPicH));
+    pair.A.SetBlendMode(0);
+    ASSERT_TRUE(pair.A.EndScene());
+    ASSERT_TRUE(pair.A.Present());
+    const auto product = [](uint32_t v, uint32_t f) { return (2 * v * f + 255) / 510; };
+    const TFrame& frame = pair.windowA.LastFrame();
+    for (int32_t y = 0; y < kPicH; ++y)
+        for (int32_t x = 0; x < kTargetW; ++x) {
+            const TArgb src = drawn(x, y);
+            const uint32_t a = src >> 24;
+            TArgb want = 0xFF000000u;
+            for (int shift : {16, 8, 0})
+                want |= (product((src >> shift) & 255, a) +
+                         product((kBackground >> shift) & 255, 255 - a))
+                        << shift;
+            ASSERT_EQ(frame.Argb(kAtX + x, kAtY + y), want) << "pixel " << x << "," << y;
+        }
+    EXPECT_EQ(frame.Argb(kAtX + kTargetW - 1, kAtY), kBackground);
+}
+
 TEST(GameDeviceTargetsTest, ATargetIsNotDrawnWithWhileItIsDrawnInto) {
     TGameDevicePair pair;
     ASSERT_TRUE(pair.A.Init(64, 48, 32, false));

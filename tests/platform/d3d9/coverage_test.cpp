@@ -358,6 +358,88 @@ TEST_P(CoverageTest, CoordinatesBeyondTheExactRangeStillDraw) {
         for (int32_t x = 0; x < 64; ++x) ASSERT_EQ(d.Argb(x, y), kBlack) << x << "," << y;
 }
 
+// A vertex whose z is not a number clips away every triangle it belongs to, as a real runtime
+// does, through every path: solid and textured quads (the rectangle and quad paths), fans, lists,
+// a triangle reaching far outside the target, and lines. What is left equals the fan's other
+// triangles drawn alone; the same primitives with that z finite, or infinite, draw whole.
+TEST_P(CoverageTest, AVertexWithZNotANumberClipsItsTrianglesAway) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::pair<float, float>> shapes[] = {
+        {{4, 4}, {40, 4}, {40, 30}, {4, 30}},             // a rectangle
+        {{4, 4}, {50, 10}, {40, 40}, {2, 30}},            // a convex quad
+        {{3.5f, 2.25f}, {60, 20}, {10, 44}},              // a triangle
+        {{10.5f, 0.5f}, {10.5f, 40.5f}, {1e12f, 20.5f}},  // reaching 10^12 pixels away
+    };
+    const std::vector<uint32_t> texels(16, 0xFF40C080u);
+    const ComRef<IDirect3DTexture9> texture = d.MakeTexture(4, 4, texels);
+    d->SetFVF(kFvfColorTex);
+    const auto drawList = [&](const std::vector<TXyzrhwColorTex>& list) {
+        if (list.empty()) return;
+        ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(list.size() / 3),
+                                     list.data(), sizeof list[0]),
+                  D3D_OK);
+    };
+    const auto pixels = [&] {
+        std::vector<uint32_t> out;
+        for (int32_t y = 0; y < 48; ++y)
+            for (int32_t x = 0; x < 64; ++x) out.push_back(d.Argb(x, y));
+        return out;
+    };
+    for (const auto& shape : shapes)
+        for (size_t at = 0; at < shape.size(); ++at)
+            for (const float z : {nan, 0.25f, std::numeric_limits<float>::infinity()})
+                for (const bool textured : {false, true})
+                    for (const bool asList : {false, true}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "shape of " << shape.size() << " corners, vertex " << at
+                                     << ", z " << z << (textured ? ", textured" : ", solid")
+                                     << (asList ? ", list" : ", fan"));
+                        d->SetTexture(0, textured ? texture.Get() : nullptr);
+                        std::vector<TXyzrhwColorTex> v;
+                        for (auto [x, y] : shape)
+                            v.push_back({x, y, 0.5f, 1.0f, kWhite, x / 8, y / 8});
+                        // The fan's triangles that keep: all of them unless z is NaN.
+                        std::vector<TXyzrhwColorTex> kept;
+                        for (size_t i = 1; i + 1 < v.size(); ++i)
+                            if (!(z != z) || (at != 0 && at != i && at != i + 1))
+                                kept.insert(kept.end(), {v[0], v[i], v[i + 1]});
+                        d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+                        drawList(kept);
+                        const std::vector<uint32_t> expected = pixels();
+
+                        v[at].Z = z;
+                        d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+                        if (asList) {
+                            std::vector<TXyzrhwColorTex> list;
+                            for (size_t i = 1; i + 1 < v.size(); ++i)
+                                list.insert(list.end(), {v[0], v[i], v[i + 1]});
+                            drawList(list);
+                        } else {
+                            ASSERT_EQ(d.TexFan(v), D3D_OK);
+                        }
+                        const std::vector<uint32_t> got = pixels();
+                        ASSERT_EQ(got, expected);
+                        if (!(z != z)) {
+                            ASSERT_NE(got, std::vector<uint32_t>(64 * 48, kBlack));
+                        }
+                    }
+    d->SetTexture(0, nullptr);
+
+    // Lines: a segment with a NaN z at either end draws nothing; a strip loses the segments that
+    // end at that vertex.
+    d->SetFVF(kFvfColor);
+    for (const int at : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "line vertex " << at);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET, kBlack, 1.0f, 0);
+        TXyzrhwColor strip[3] = {
+            {2, 5, 0.5f, 1, kWhite}, {30, 5, 0.5f, 1, kWhite}, {30, 40, 0.5f, 1, kWhite}};
+        strip[at].Z = nan;
+        ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_LINESTRIP, 2, strip, sizeof strip[0]), D3D_OK);
+        EXPECT_EQ(d.Argb(10, 5) == kWhite, at == 2) << "the first segment";
+        EXPECT_EQ(d.Argb(30, 20) == kWhite, at == 0) << "the second segment";
+    }
+}
+
 TEST_P(CoverageTest, CullModes) {
     // (2,2) (20,2) (2,20) runs clockwise on the screen; the reverse runs counter-clockwise. So
     // does the square (2,2) (20,2) (20,20) (2,20) from any of its corners, and its reverse.

@@ -1,5 +1,7 @@
 #include "d3d_test_device.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -131,14 +133,16 @@ uint32_t RoundDiv(uint64_t numerator, uint64_t denominator) {
         std::lround(static_cast<double>(numerator) / static_cast<double>(denominator)));
 }
 
-uint32_t BlendFactorValue(DWORD code, uint32_t s, uint32_t d, uint32_t a) {
+uint32_t BlendFactorValue(DWORD code, uint32_t s, uint32_t d, uint32_t a, uint32_t da) {
     switch (code) {
         case D3DBLEND_ZERO:
-        case D3DBLEND_INVDESTALPHA:
             return 0;
         case D3DBLEND_ONE:
-        case D3DBLEND_DESTALPHA:
             return 255;
+        case D3DBLEND_DESTALPHA:
+            return da;
+        case D3DBLEND_INVDESTALPHA:
+            return 255 - da;
         case D3DBLEND_SRCCOLOR:
             return s;
         case D3DBLEND_INVSRCCOLOR:
@@ -152,4 +156,48 @@ uint32_t BlendFactorValue(DWORD code, uint32_t s, uint32_t d, uint32_t a) {
         default:
             return 255 - d;  // D3DBLEND_INVDESTCOLOR
     }
+}
+
+uint32_t TReadBack::Raw(int32_t x, int32_t y) const {
+    const uint8_t* p = Bytes.data() + (static_cast<size_t>(y) * Width + x) * BytesPerPixel;
+    uint32_t v = 0;
+    std::memcpy(&v, p, static_cast<size_t>(BytesPerPixel));
+    return v;
+}
+
+TReadBack ReadBack(IDirect3DDevice9* d, IDirect3DSurface9* target) {
+    D3DSURFACE_DESC desc{};
+    EXPECT_EQ(target->GetDesc(&desc), D3D_OK);
+    ComRef<IDirect3DSurface9> copy;
+    EXPECT_EQ(d->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
+                                             D3DPOOL_SYSTEMMEM, copy.Put(), nullptr),
+              D3D_OK);
+    EXPECT_EQ(d->GetRenderTargetData(target, copy.Get()), D3D_OK);
+    TReadBack out;
+    out.Width = static_cast<int32_t>(desc.Width);
+    out.Height = static_cast<int32_t>(desc.Height);
+    out.BytesPerPixel = desc.Format == D3DFMT_X8R8G8B8 || desc.Format == D3DFMT_A8R8G8B8 ? 4 : 2;
+    D3DLOCKED_RECT lr{};
+    EXPECT_EQ(copy->LockRect(&lr, nullptr, 0), D3D_OK);
+    const size_t row = static_cast<size_t>(out.Width) * out.BytesPerPixel;
+    out.Bytes.resize(row * out.Height);
+    for (int32_t y = 0; y < out.Height; ++y)
+        std::memcpy(out.Bytes.data() + row * y, static_cast<uint8_t*>(lr.pBits) + lr.Pitch * y,
+                    row);
+    EXPECT_EQ(copy->UnlockRect(), D3D_OK);
+    return out;
+}
+
+ComRef<IDirect3DTexture9> MakeTarget(IDirect3DDevice9* d, UINT w, UINT h, D3DFORMAT format) {
+    ComRef<IDirect3DTexture9> t;
+    EXPECT_EQ(
+        d->CreateTexture(w, h, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, t.Put(), nullptr),
+        D3D_OK);
+    return t;
+}
+
+ComRef<IDirect3DSurface9> LevelOf(IDirect3DTexture9* t) {
+    ComRef<IDirect3DSurface9> s;
+    EXPECT_EQ(t->GetSurfaceLevel(0, s.Put()), D3D_OK);
+    return s;
 }

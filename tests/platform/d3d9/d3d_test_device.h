@@ -78,5 +78,20 @@ bool CentreCovered(const std::vector<TSubPixelPoint>& polygon, int32_t x, int32_
 uint32_t RoundDiv(uint64_t numerator, uint64_t denominator);
 
 // A blend factor of one 8-bit channel as Direct3D defines it: s and d the channel's source and
-// destination, a the source alpha; the target has no alpha, so it reads as 255.
-uint32_t BlendFactorValue(DWORD code, uint32_t s, uint32_t d, uint32_t a);
+// destination, a the source alpha, da the destination alpha (255 on a target without alpha). For
+// the alpha channel itself s, d and a are the alphas.
+uint32_t BlendFactorValue(DWORD code, uint32_t s, uint32_t d, uint32_t a, uint32_t da = 255);
+
+// The pixels of a surface, read back through a system-memory copy: rows of raw 16- or 32-bit
+// pixels.
+struct TReadBack {
+    int32_t Width = 0, Height = 0, BytesPerPixel = 0;
+    std::vector<uint8_t> Bytes;
+
+    uint32_t Raw(int32_t x, int32_t y) const;
+};
+TReadBack ReadBack(IDirect3DDevice9* d, IDirect3DSurface9* target);
+
+// A w x h render-target texture of the format, and its surface.
+ComRef<IDirect3DTexture9> MakeTarget(IDirect3DDevice9* d, UINT w, UINT h, D3DFORMAT format);
+ComRef<IDirect3DSurface9> LevelOf(IDirect3DTexture9* t);

@@ -17,17 +17,26 @@ namespace {
 
 constexpr int32_t kW = 96, kH = 64;
 
-// Two devices of one random format, one drawing through the fast paths and one through the
-// general path, with the same random texture each, cleared alike.
+// Two devices drawing into one random back-buffer format, or (alphaTarget) each into an A8R8G8B8
+// render target, one through the fast paths and one through the general path, with the same
+// random texture each, cleared alike.
 struct TDevicePair {
-    explicit TDevicePair(TRandomScene& r)
-        : Format(r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8})),
-          Fast(Format, kW, kH),
-          General(Format, kW, kH),
+    explicit TDevicePair(TRandomScene& r, bool alphaTarget = false)
+        : Format(alphaTarget
+                     ? D3DFMT_A8R8G8B8
+                     : r.Pick<D3DFORMAT>({D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_X8R8G8B8})),
+          Fast(alphaTarget ? D3DFMT_X8R8G8B8 : Format, kW, kH),
+          General(alphaTarget ? D3DFMT_X8R8G8B8 : Format, kW, kH),
           Tex(RandomTexture(r)) {
         SetSoftwareFastPaths(General.Get(), false);
         FastTex = Fast.MakeTexture(Tex.Width, Tex.Height, Tex.Texels, Tex.Format);
         GeneralTex = General.MakeTexture(Tex.Width, Tex.Height, Tex.Texels, Tex.Format);
+        if (alphaTarget) {
+            FastTarget = MakeTarget(Fast.Get(), kW, kH, Format);
+            GeneralTarget = MakeTarget(General.Get(), kW, kH, Format);
+            EXPECT_EQ(Fast->SetRenderTarget(0, LevelOf(FastTarget.Get()).Get()), D3D_OK);
+            EXPECT_EQ(General->SetRenderTarget(0, LevelOf(GeneralTarget.Get()).Get()), D3D_OK);
+        }
         const uint32_t background = r.Color();
         for (TTestDevice* d : {&Fast, &General})
             (*d)->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1.0f, 0);
@@ -37,27 +46,34 @@ struct TDevicePair {
         return d == &Fast ? FastTex.Get() : GeneralTex.Get();
     }
 
-    // The first pixel whose bytes differ between the two back buffers; empty when none does.
+    // The first pixel whose bytes differ between the two targets; empty when none does.
     std::string FirstDifference() const {
-        const TSoftwareBackBuffer a = Fast.BackBuffer(), b = General.BackBuffer();
-        for (int32_t y = 0; y < kH; ++y)
-            for (int32_t x = 0; x < kW; ++x)
-                if (a.Raw(x, y) != b.Raw(x, y))
-                    return "pixel " + std::to_string(x) + "," + std::to_string(y);
-        return "";
+        const auto differ = [](const auto& a, const auto& b) -> std::string {
+            for (int32_t y = 0; y < kH; ++y)
+                for (int32_t x = 0; x < kW; ++x)
+                    if (a.Raw(x, y) != b.Raw(x, y))
+                        return "pixel " + std::to_string(x) + "," + std::to_string(y);
+            return "";
+        };
+        if (FastTarget)
+            return differ(ReadBack(Fast.Get(), LevelOf(FastTarget.Get()).Get()),
+                          ReadBack(General.Get(), LevelOf(GeneralTarget.Get()).Get()));
+        return differ(Fast.BackBuffer(), General.BackBuffer());
     }
 
     D3DFORMAT Format;
     TTestDevice Fast, General;
     TTexture Tex;
     ComRef<IDirect3DTexture9> FastTex, GeneralTex;
+    ComRef<IDirect3DTexture9> FastTarget, GeneralTarget;  // A8R8G8B8 targets only
 };
 
+// Seeds past 300 draw into A8R8G8B8 render targets, whose alpha is compared too.
 TEST(SoftwareFastPathTest, RandomScenesGiveTheSameBytesOnBothPaths) {
     TSoftwareDrawStats totals;
-    for (uint32_t seed = 1; seed <= 300; ++seed) {
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
         TRandomScene r(seed);
-        TDevicePair pair(r);
+        TDevicePair pair(r, seed > 300);
         TTestDevice &fast = pair.Fast, &general = pair.General;
         const TTexture& tex = pair.Tex;
 
@@ -99,9 +115,9 @@ class SpanRoutineTest : public SimdParamTest {};
 TEST_P(SpanRoutineTest, RandomSpritesGiveTheGeneralBytes) {
     const int level = static_cast<int>(GetParam());
     const TSoftwareSpanCounts before = GetSoftwareSpanCounts();
-    for (uint32_t seed = 1; seed <= 120; ++seed) {
+    for (uint32_t seed = 1; seed <= 160; ++seed) {  // past 120: A8R8G8B8 render targets
         TRandomScene r(seed * 7919u);
-        TDevicePair pair(r);
+        TDevicePair pair(r, seed > 120);
         for (TTestDevice* d : {&pair.Fast, &pair.General}) (*d)->SetFVF(kFvfColorTex);
         for (int draw = 0; draw < 10; ++draw) {
             const TStates states = SpanStates(r);

@@ -36,7 +36,9 @@ TEST(RenderTargetCallsTest, OnlyTargetFormatsInTheDefaultPoolWithOneLevelAreMade
         {1, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, D3D_OK},
         {0, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, D3D_OK},
         {1, D3DFMT_X1R5G5B5, D3DPOOL_DEFAULT, D3D_OK},
-        {1, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DERR_INVALIDCALL},  // no target with alpha
+        {1, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3D_OK},  // keeps the alpha drawn
+        {1, D3DFMT_A1R5G5B5, D3DPOOL_DEFAULT, D3DERR_INVALIDCALL},
+        {1, D3DFMT_R8G8B8, D3DPOOL_DEFAULT, D3DERR_INVALIDCALL},
         {1, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, D3DERR_INVALIDCALL},
         {1, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, D3DERR_INVALIDCALL},
         {2, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, D3DERR_INVALIDCALL},
@@ -99,6 +101,51 @@ TEST(RenderTargetCallsTest, TheViewportFollowsTheTarget) {
     ASSERT_EQ(f.D->SetRenderTarget(0, f.Back.Get()), D3D_OK);
     ASSERT_EQ(f.D->GetViewport(&vp), D3D_OK);
     EXPECT_EQ(vp.Width * 1000 + vp.Height, 64u * 1000 + 48u);
+}
+
+// SetViewport takes a rectangle within the current target with a depth range within [0, 1];
+// GetViewport gives it back; setting a target, even the same one, makes it the whole target.
+TEST(RenderTargetCallsTest, SetViewportTakesRectanglesWithinTheTarget) {
+    TTargetFixture f;
+    struct TAsk {
+        D3DVIEWPORT9 Viewport;
+        HRESULT Result;
+    };
+    const TAsk asks[] = {
+        {{0, 0, 64, 48, 0.0f, 1.0f}, D3D_OK},
+        {{10, 5, 30, 25, 0.25f, 0.75f}, D3D_OK},
+        {{63, 47, 1, 1, 0.0f, 1.0f}, D3D_OK},
+        {{0, 0, 0, 0, 0.0f, 1.0f}, D3D_OK},  // draws nothing
+        {{1, 0, 64, 48, 0.0f, 1.0f}, D3DERR_INVALIDCALL},
+        {{0, 40, 64, 9, 0.0f, 1.0f}, D3DERR_INVALIDCALL},
+        {{0xFFFFFFFFu, 0, 2, 2, 0.0f, 1.0f}, D3DERR_INVALIDCALL},  // X + Width wraps around
+        {{0, 0, 8, 8, 0.75f, 0.25f}, D3DERR_INVALIDCALL},
+        {{0, 0, 8, 8, -0.5f, 1.0f}, D3DERR_INVALIDCALL},
+        {{0, 0, 8, 8, 0.0f, 1.5f}, D3DERR_INVALIDCALL},
+    };
+    D3DVIEWPORT9 last{0, 0, 64, 48, 0.0f, 1.0f};
+    for (const TAsk& a : asks) {
+        const D3DVIEWPORT9& v = a.Viewport;
+        SCOPED_TRACE(testing::Message() << v.X << "," << v.Y << " " << v.Width << " x " << v.Height
+                                        << " z " << v.MinZ << "-" << v.MaxZ);
+        EXPECT_EQ(f.D->SetViewport(&v), a.Result);
+        if (a.Result == D3D_OK) last = v;
+        D3DVIEWPORT9 got{};
+        ASSERT_EQ(f.D->GetViewport(&got), D3D_OK);
+        EXPECT_EQ(std::memcmp(&got, &last, sizeof got), 0);
+    }
+    EXPECT_EQ(f.D->SetViewport(nullptr), D3DERR_INVALIDCALL);
+    // A target of its own size, and back: each time the whole target.
+    for (IDirect3DSurface9* target : {f.Level.Get(), f.Level.Get(), f.Back.Get()}) {
+        const D3DVIEWPORT9 small{1, 1, 2, 2, 0.0f, 1.0f};
+        ASSERT_EQ(f.D->SetViewport(&small), D3D_OK);
+        ASSERT_EQ(f.D->SetRenderTarget(0, target), D3D_OK);
+        D3DVIEWPORT9 got{};
+        ASSERT_EQ(f.D->GetViewport(&got), D3D_OK);
+        const uint32_t w = target == f.Back.Get() ? 64 : kW, h = target == f.Back.Get() ? 48 : kH;
+        EXPECT_EQ(got.X + got.Y, 0u);
+        EXPECT_EQ(got.Width * 1000 + got.Height, w * 1000 + h);
+    }
 }
 
 TEST(RenderTargetCallsTest, SetRenderTargetTakesOnlyTargets) {

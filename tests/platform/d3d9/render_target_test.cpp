@@ -4,6 +4,7 @@
 // texture read while it is drawn into, and reading a target back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -13,43 +14,6 @@
 
 namespace {
 
-// The pixels of a surface, read back through a system-memory copy: rows of raw 16- or 32-bit
-// pixels.
-struct TReadBack {
-    int32_t Width = 0, Height = 0, BytesPerPixel = 0;
-    std::vector<uint8_t> Bytes;
-
-    uint32_t Raw(int32_t x, int32_t y) const {
-        const uint8_t* p = Bytes.data() + (static_cast<size_t>(y) * Width + x) * BytesPerPixel;
-        uint32_t v = 0;
-        std::memcpy(&v, p, static_cast<size_t>(BytesPerPixel));
-        return v;
-    }
-};
-
-TReadBack ReadBack(IDirect3DDevice9* d, IDirect3DSurface9* target) {
-    D3DSURFACE_DESC desc{};
-    EXPECT_EQ(target->GetDesc(&desc), D3D_OK);
-    ComRef<IDirect3DSurface9> copy;
-    EXPECT_EQ(d->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
-                                             D3DPOOL_SYSTEMMEM, copy.Put(), nullptr),
-              D3D_OK);
-    EXPECT_EQ(d->GetRenderTargetData(target, copy.Get()), D3D_OK);
-    TReadBack out;
-    out.Width = static_cast<int32_t>(desc.Width);
-    out.Height = static_cast<int32_t>(desc.Height);
-    out.BytesPerPixel = desc.Format == D3DFMT_X8R8G8B8 ? 4 : 2;
-    D3DLOCKED_RECT lr{};
-    EXPECT_EQ(copy->LockRect(&lr, nullptr, 0), D3D_OK);
-    const size_t row = static_cast<size_t>(out.Width) * out.BytesPerPixel;
-    out.Bytes.resize(row * out.Height);
-    for (int32_t y = 0; y < out.Height; ++y)
-        std::memcpy(out.Bytes.data() + row * y, static_cast<uint8_t*>(lr.pBits) + lr.Pitch * y,
-                    row);
-    EXPECT_EQ(copy->UnlockRect(), D3D_OK);
-    return out;
-}
-
 std::string FirstDifference(const TReadBack& a, const TSoftwareBackBuffer& b, int32_t atX = 0,
                             int32_t atY = 0) {
     for (int32_t y = 0; y < a.Height; ++y)
@@ -57,20 +21,6 @@ std::string FirstDifference(const TReadBack& a, const TSoftwareBackBuffer& b, in
             if (a.Raw(x, y) != b.Raw(atX + x, atY + y))
                 return "pixel " + std::to_string(x) + "," + std::to_string(y);
     return "";
-}
-
-ComRef<IDirect3DTexture9> MakeTarget(IDirect3DDevice9* d, UINT w, UINT h, D3DFORMAT format) {
-    ComRef<IDirect3DTexture9> t;
-    EXPECT_EQ(
-        d->CreateTexture(w, h, 1, D3DUSAGE_RENDERTARGET, format, D3DPOOL_DEFAULT, t.Put(), nullptr),
-        D3D_OK);
-    return t;
-}
-
-ComRef<IDirect3DSurface9> LevelOf(IDirect3DTexture9* t) {
-    ComRef<IDirect3DSurface9> s;
-    EXPECT_EQ(t->GetSurfaceLevel(0, s.Put()), D3D_OK);
-    return s;
 }
 
 ComRef<IDirect3DSurface9> BackBufferOf(IDirect3DDevice9* d) {
@@ -202,6 +152,212 @@ TEST(RenderTargetFrameTest, ATextureDrawnIntoIsASpriteInTheSameFrame) {
             EXPECT_EQ(ReadBack(d.Get(), LevelOf(target.Get()).Get()).Raw(3, 3),
                       format == D3DFMT_R5G6B5 ? 0xFFFFu : 0xFFFFFFFFu);
         }
+    }
+}
+
+// An A8R8G8B8 target keeps the alpha drawn: Clear's, the stage's with blending off, and the
+// alpha blended by the colour's factors with blending on. Drawn with afterwards, that alpha is the
+// texel alpha: it weighs the blend over the back buffer and decides the alpha test. Expected pixels
+// computed here, on the fast paths and the general path, drawn at once and in bands.
+TEST(RenderTargetFrameTest, AnAlphaTargetKeepsTheAlphaDrawnAndShowsIt) {
+    constexpr int32_t kSide = 32, kAtX = 9, kAtY = 6;
+    constexpr uint32_t kClear = 0x40112233u, kSolid = 0x80FF0000u, kBlended = 0x6000FF00u;
+    constexpr uint32_t kBackground = 0xFF3060A0u;
+    const auto product = [](uint32_t v, uint32_t f) { return (2 * v * f + 255) / 510; };
+    // Source over destination with SRCALPHA / INVSRCALPHA, every channel (alpha too).
+    const auto over = [&](uint32_t src, uint32_t dst) {
+        const uint32_t a = src >> 24;
+        uint32_t out = 0;
+        for (int shift : {24, 16, 8, 0})
+            out |= std::min<uint32_t>(255, product((src >> shift) & 255, a) +
+                                               product((dst >> shift) & 255, 255 - a))
+                   << shift;
+        return out;
+    };
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t i = 0; i < texels.size(); ++i)
+        texels[i] = ((i * 37) & 255) << 24 | (i * 5 & 255) << 16 | (255 - i % 256) << 8 | 0x5A;
+    // The target: texels 1:1 in the top left 16 x 16, the solid colour to their right, the blended
+    // one over the clear below them.
+    const auto drawnAt = [&](int32_t x, int32_t y) {
+        if (y < 16) return x < 16 ? texels[static_cast<size_t>(y * 16 + x)] : kSolid;
+        return x < 16 ? over(kBlended, kClear) : kClear;
+    };
+    for (const bool fast : {true, false})
+        for (const TSoftwareBanding banding : {TSoftwareBanding::Off, TSoftwareBanding::Always}) {
+            SCOPED_TRACE(testing::Message() << (fast ? "fast paths" : "general path")
+                                            << ", banding " << static_cast<int>(banding));
+            TTestDevice d(D3DFMT_X8R8G8B8, 64, 48);
+            ASSERT_TRUE(SetSoftwareFastPaths(d.Get(), fast));
+            ASSERT_TRUE(SetSoftwareBanding(d.Get(), banding));
+            d.SetLibraryStates();
+            d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+            d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+            const auto tex = d.MakeTexture(16, 16, texels);
+            const ComRef<IDirect3DTexture9> target =
+                MakeTarget(d.Get(), kSide, kSide, D3DFMT_A8R8G8B8);
+            const ComRef<IDirect3DSurface9> back = BackBufferOf(d.Get());
+
+            ASSERT_EQ(d->SetRenderTarget(0, LevelOf(target.Get()).Get()), D3D_OK);
+            ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, kClear, 1, 0), D3D_OK);
+            d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            d->SetTexture(0, tex.Get());
+            ASSERT_EQ(d.TexFan(TTestDevice::SpriteQuad(0, 0, 0, 0, 16, 16, 16, 16)), D3D_OK);
+            d->SetTexture(0, nullptr);
+            ASSERT_EQ(d.FillFan({{16, 0, 0, 1, kSolid},
+                                 {32, 0, 0, 1, kSolid},
+                                 {32, 16, 0, 1, kSolid},
+                                 {16, 16, 0, 1, kSolid}}),
+                      D3D_OK);
+            d->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+            ASSERT_EQ(d.FillFan({{0, 16, 0, 1, kBlended},
+                                 {16, 16, 0, 1, kBlended},
+                                 {16, 32, 0, 1, kBlended},
+                                 {0, 32, 0, 1, kBlended}}),
+                      D3D_OK);
+            const TReadBack held = ReadBack(d.Get(), LevelOf(target.Get()).Get());
+            for (int32_t y = 0; y < kSide; ++y)
+                for (int32_t x = 0; x < kSide; ++x)
+                    ASSERT_EQ(held.Raw(x, y), drawnAt(x, y)) << "target pixel " << x << "," << y;
+
+            // Drawn with: blended over the back buffer by its alpha, then (beside it) through the
+            // alpha test alone.
+            ASSERT_EQ(d->SetRenderTarget(0, back.Get()), D3D_OK);
+            ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1, 0), D3D_OK);
+            ASSERT_EQ(d->SetTexture(0, target.Get()), D3D_OK);
+            ASSERT_EQ(
+                d.TexFan(TTestDevice::SpriteQuad(kAtX, kAtY, 0, 0, kSide, kSide, kSide, kSide)),
+                D3D_OK);
+            d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            d->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+            d->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+            d->SetRenderState(D3DRS_ALPHAREF, 0x50);
+            ASSERT_EQ(d.TexFan(TTestDevice::SpriteQuad(kAtX, kAtY + kSide - 16, 0, 0, kSide, 16,
+                                                       kSide, kSide)),
+                      D3D_OK);
+            d->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+            for (int32_t y = 0; y < 48; ++y)
+                for (int32_t x = 0; x < 64; ++x) {
+                    const int32_t tx = x - kAtX, ty = y - kAtY;
+                    uint32_t want = kBackground;
+                    if (tx >= 0 && tx < kSide && ty >= 0 && ty < kSide)
+                        want = over(drawnAt(tx, ty), kBackground) | 0xFF000000u;
+                    const int32_t sy = y - (kAtY + kSide - 16);  // the tested sprite's row
+                    if (tx >= 0 && tx < kSide && sy >= 0 && sy < 16 &&
+                        (drawnAt(tx, sy) >> 24) > 0x50)
+                        want = drawnAt(tx, sy) | 0xFF000000u;
+                    ASSERT_EQ(d.Argb(x, y), want) << "pixel " << x << "," << y;
+                }
+        }
+}
+
+// What is drawn into a render target counts in the device's counts, as what is drawn into the
+// back buffer does: read while the target is current and after it is left, each pixel once.
+TEST(RenderTargetFrameTest, DrawsIntoATargetCountInTheDevicesCounts) {
+    for (const TSoftwareBanding banding : {TSoftwareBanding::Off, TSoftwareBanding::Always}) {
+        SCOPED_TRACE(testing::Message() << "banding " << static_cast<int>(banding));
+        TTestDevice d(D3DFMT_X8R8G8B8, 64, 48);
+        ASSERT_TRUE(SetSoftwareBanding(d.Get(), banding));
+        const ComRef<IDirect3DTexture9> target = MakeTarget(d.Get(), 32, 16, D3DFMT_A8R8G8B8);
+        const ComRef<IDirect3DSurface9> back = BackBufferOf(d.Get());
+        const auto counts = [&] {
+            TSoftwareDrawStats s;
+            EXPECT_TRUE(GetSoftwareDrawStats(d.Get(), &s));
+            return s;
+        };
+        const auto solid = [&](float x0, float y0, float x1, float y1) {
+            ASSERT_EQ(d.FillFan({{x0, y0, 0, 1, 0xFF00FF00u},
+                                 {x1, y0, 0, 1, 0xFF00FF00u},
+                                 {x1, y1, 0, 1, 0xFF00FF00u},
+                                 {x0, y1, 0, 1, 0xFF00FF00u}}),
+                      D3D_OK);
+        };
+        ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1, 0), D3D_OK);
+        solid(0, 0, 4, 4);
+        const TSoftwareDrawStats start = counts();
+        EXPECT_EQ(start.ClearedPixels, 64u * 48u);
+        EXPECT_EQ(start.FilledPixels, 16u);
+
+        ASSERT_EQ(d->SetRenderTarget(0, LevelOf(target.Get()).Get()), D3D_OK);
+        ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80000000u, 1, 0), D3D_OK);
+        solid(2, 2, 12, 12);
+        const TSoftwareDrawStats current = counts();
+        EXPECT_EQ(current.ClearedPixels, start.ClearedPixels + 32u * 16u);
+        EXPECT_EQ(current.FilledPixels, start.FilledPixels + 100u);
+        solid(20, 0, 30, 10);
+        ASSERT_EQ(d->SetRenderTarget(0, back.Get()), D3D_OK);
+        const TSoftwareDrawStats left = counts();
+        EXPECT_EQ(left.ClearedPixels, current.ClearedPixels);
+        EXPECT_EQ(left.FilledPixels, current.FilledPixels + 100u);
+        EXPECT_EQ(left.DrawnPixels(), start.DrawnPixels() + 200u);
+    }
+}
+
+// A viewport leaves pre-transformed vertices where they are and keeps what is drawn inside it:
+// random scenes of clears, draws, sprites and lines give, inside the viewport, the pixels of the
+// same scene drawn with the whole target as viewport, and outside it the background untouched.
+// On the fast paths and the general path, at once and in bands, into the back buffer and into an
+// A8R8G8B8 target.
+TEST(RenderTargetFrameTest, TheViewportClipsDrawsAndClears) {
+    constexpr int32_t kW = 72, kH = 50;
+    const D3DVIEWPORT9 viewports[] = {
+        {9, 6, 40, 30, 0, 1}, {0, 0, 25, 50, 0, 1}, {30, 12, 42, 38, 0, 1},
+        {71, 0, 1, 50, 0, 1}, {5, 5, 0, 10, 0, 1},
+    };
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        TRandomScene pick(seed * 6151u);
+        const D3DVIEWPORT9 vp = viewports[seed % std::size(viewports)];
+        const bool fast = pick.Chance(70), alphaTarget = pick.Chance(30);
+        const TSoftwareBanding banding =
+            pick.Chance(50) ? TSoftwareBanding::Always : TSoftwareBanding::Off;
+        const TTexture tex = RandomTexture(pick);
+        const uint32_t background = pick.Color();
+        SCOPED_TRACE(testing::Message()
+                     << "seed " << seed << ", viewport " << vp.X << "," << vp.Y << " " << vp.Width
+                     << " x " << vp.Height << (fast ? ", fast" : ", general")
+                     << (alphaTarget ? ", A8R8G8B8 target" : ""));
+        TTestDevice clipped(D3DFMT_X8R8G8B8, kW, kH), whole(D3DFMT_X8R8G8B8, kW, kH);
+        ComRef<IDirect3DTexture9> targets[2];
+        std::vector<TReadBack> pictures;
+        for (TTestDevice* d : {&clipped, &whole}) {
+            ASSERT_TRUE(SetSoftwareFastPaths(d->Get(), fast));
+            ASSERT_TRUE(SetSoftwareBanding(d->Get(), banding));
+            ComRef<IDirect3DTexture9>& target = targets[d == &whole];
+            if (alphaTarget) {
+                target = MakeTarget(d->Get(), kW, kH, D3DFMT_A8R8G8B8);
+                ASSERT_EQ((*d)->SetRenderTarget(0, LevelOf(target.Get()).Get()), D3D_OK);
+            }
+            ASSERT_EQ((*d)->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1, 0), D3D_OK);
+            if (d == &clipped) {
+                ASSERT_EQ((*d)->SetViewport(&vp), D3D_OK);
+            }
+            const auto texture = d->MakeTexture(tex.Width, tex.Height, tex.Texels, tex.Format);
+            TRandomScene scene(seed);
+            DrawScene(scene, kW, kH, d->Get(), texture.Get(), tex);
+            // Lines across the viewport's edges.
+            (*d)->SetTexture(0, nullptr);
+            (*d)->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            (*d)->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+            (*d)->SetFVF(kFvfColor);
+            std::vector<TXyzrhwColor> strip;
+            for (int i = 0; i < 6; ++i)
+                strip.push_back({scene.Coord(kW), scene.Coord(kH), 0.5f, 1, scene.Color()});
+            ASSERT_EQ((*d)->DrawPrimitiveUP(D3DPT_LINESTRIP, 5, strip.data(), sizeof strip[0]),
+                      D3D_OK);
+            pictures.push_back(ReadBack(d->Get(), alphaTarget ? LevelOf(target.Get()).Get()
+                                                              : BackBufferOf(d->Get()).Get()));
+        }
+        // Outside: the background as the target stores it (the clear of the whole device).
+        const uint32_t stored =
+            pictures[1].BytesPerPixel == 4 && !alphaTarget ? background | 0xFF000000u : background;
+        for (int32_t y = 0; y < kH; ++y)
+            for (int32_t x = 0; x < kW; ++x) {
+                const bool inside =
+                    x >= static_cast<int32_t>(vp.X) && x < static_cast<int32_t>(vp.X + vp.Width) &&
+                    y >= static_cast<int32_t>(vp.Y) && y < static_cast<int32_t>(vp.Y + vp.Height);
+                ASSERT_EQ(pictures[0].Raw(x, y), inside ? pictures[1].Raw(x, y) : stored)
+                    << "pixel " << x << "," << y << (inside ? " inside" : " outside");
+            }
     }
 }
 
