@@ -13,6 +13,11 @@ function(maze_test name)
     # The discovered cases take one label through gtest_discover_tests (a list loses its
     # separators there); threads is added after them, by a script CTest reads once they are known.
     list(POP_FRONT T_LABELS label)
+    set(others ${T_LABELS})
+    list(REMOVE_ITEM others threads)
+    if(others)
+        message(FATAL_ERROR "maze_test(${name}): one label, and threads beside it, not ${others}")
+    endif()
     set(add_label "")
     if("threads" IN_LIST T_LABELS)
         add_dependencies(threads_tests ${name})
