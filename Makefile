@@ -2,6 +2,7 @@
 JOBS        ?= $(shell nproc)
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
+TSAN_BUILD  ?= build-tsan
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 30
 WEB_BUILD   ?= build-web
@@ -10,7 +11,7 @@ WEB_PORT    ?= 8080
 EMSDK_ENV   := NODE_PATH=/usr/share/nodejs
 CMAKE_GEN   := -G Ninja
 
-.PHONY: all deps deps-game build game run test test-normal test-asan fuzz-build fuzz bench tiles sprites hello install-library clean web serve-web test-web format format-check
+.PHONY: all deps deps-game build game run test test-normal test-asan test-tsan soak fuzz-build fuzz bench tiles sprites hello install-library clean web serve-web test-web format format-check
 
 all: build
 
@@ -35,7 +36,7 @@ run: game
 	cd assets && ../$(BUILD)/app/maze
 
 test: deps
-	@scripts/test-all.sh format=format-check normal=test-normal sanitizer=test-asan fuzz=fuzz web=test-web
+	@scripts/test-all.sh format=format-check normal=test-normal sanitizer=test-asan threads=test-tsan fuzz=fuzz web=test-web
 
 test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -47,6 +48,15 @@ test-asan: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
+
+# ThreadSanitizer over what draws on the band threads: only the tests labelled threads and the
+# programs they start are built.
+$(TSAN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAZE_TSAN=ON
+
+test-tsan: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threads_tests
+	scripts/run-tsan-tests.sh $(TSAN_BUILD) $(JOBS)
 
 $(FUZZ_BUILD)/build.ninja: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAZE_FUZZ=ON
@@ -60,6 +70,12 @@ fuzz: fuzz-build
 
 bench: build
 	scripts/run-bench.sh $(BUILD)
+
+# The sprite show at full load for 10 minutes (SOAK_SECONDS) under Xvfb, bands on every core:
+# memory, threads and ticks per second at the start and the end. Not part of make test.
+soak: deps-game $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target sprites
+	bench/soak.sh $(BUILD)/examples/sprites/sprites
 
 tiles: build
 	$(BUILD)/assets/make_tiles assets/tiles.bmp assets/tiles.png
@@ -105,7 +121,7 @@ test-web: deps $(WEB_BUILD)/build.ninja $(BUILD)/build.ninja
 	timeout 600 node tests/web/maze_page_test.mjs $(WEB_BUILD) $(BUILD)/tests/web/frame_dump
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
 
 # Every C++ file git knows, in the style of .clang-format: format rewrites them, format-check (a
 # stage of make test) fails on any file that differs.

@@ -6,6 +6,8 @@
 //   BM_PresentSdlRenderer the way SDL does it on its own: a streaming texture in the frame's
 //                         format, SDL_RenderCopy letterboxed on SDL's software renderer.
 //   BM_ScaleIntoMemory    our scaler alone, into memory laid out as the window's surface.
+//   BM_CopyFrameBytes     the floor: one plain memcpy of as many bytes as the scaled frame
+//                         holds on that surface (its width x height x bytes per pixel).
 //
 // CPU time is this process's (the display server's own work is not in it); real time includes
 // waiting for the display. Run under Xvfb at the screen sizes of interest
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +163,31 @@ void BM_ScaleIntoMemory(benchmark::State& state) {
                             (fit.bottom - fit.top) * f.BytesPerPixel);
 }
 BENCHMARK(BM_ScaleIntoMemory)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyFrameBytes(benchmark::State& state) {
+    if (!HaveDisplay(state)) return;
+    const pix::TPixelView& frame = MazeFrame();
+    TSdlWindow window("copy", RECT{0, 0, 640, 480});
+    SDL_Window* sdlWindow = ShowFullScreen(window, state);
+    const SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow);
+    if (surface == nullptr) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    const RECT fit =
+        FitFrame(frame.Width, frame.Height, surface->w, surface->h, TFrameFit::Letterbox);
+    const size_t bytes = static_cast<size_t>(fit.right - fit.left) *
+                         static_cast<size_t>(fit.bottom - fit.top) * surface->format->BytesPerPixel;
+    // Written once, so that neither buffer is first touched inside the loop.
+    std::vector<uint8_t> from(bytes, 0x5A), to(bytes, 0);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_CopyFrameBytes)->Unit(benchmark::kMicrosecond);
 
 // SDL goes with the program, so that what it started on its own is let go.
 struct TSdlShutdown {

@@ -1,6 +1,8 @@
 # maze_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [FIXTURES <dir>])
 # One GoogleTest executable, its cases registered with CTest one by one.
 # FIXTURES: a folder whose path the tests read from the MAZE_FIXTURES environment variable.
+# The label threads marks what the ThreadSanitizer build runs: the executable joins the target
+# threads_tests, which builds just those (maze_thread_tests adds the programs other tests start).
 function(maze_test name)
     cmake_parse_arguments(T "" "FIXTURES" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -8,14 +10,43 @@ function(maze_test name)
     if(NOT T_LABELS)
         set(T_LABELS unit)
     endif()
+    # The discovered cases take one label through gtest_discover_tests (a list loses its
+    # separators there); threads is added after them, by a script CTest reads once they are known.
+    list(POP_FRONT T_LABELS label)
+    set(others ${T_LABELS})
+    list(REMOVE_ITEM others threads)
+    if(others)
+        message(FATAL_ERROR "maze_test(${name}): one label, and threads beside it, not ${others}")
+    endif()
+    set(add_label "")
+    if("threads" IN_LIST T_LABELS)
+        add_dependencies(threads_tests ${name})
+        set(add_label ${CMAKE_CURRENT_BINARY_DIR}/${name}_threads_label.cmake)
+        file(WRITE ${add_label} "if(${name}_TESTS)\n"
+             "    set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${label};threads\")\n"
+             "endif()\n")
+    endif()
     set(env "")
     if(T_FIXTURES)
         set(env "MAZE_FIXTURES=${T_FIXTURES}")
     endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}"
+        PROPERTIES LABELS ${label} ENVIRONMENT "${env}"
         DISCOVERY_TIMEOUT 60)
+    if(add_label)
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${add_label})
+    endif()
+endfunction()
+
+# maze_thread_tests(TESTS <tests...> PROGRAMS <targets...>): the tests (made by add_test in this
+# folder) get the label threads, and threads_tests builds the programs they start.
+function(maze_thread_tests)
+    cmake_parse_arguments(T "" "" "TESTS;PROGRAMS" ${ARGN})
+    set_property(TEST ${T_TESTS} APPEND PROPERTY LABELS threads)
+    if(T_PROGRAMS)
+        add_dependencies(threads_tests ${T_PROGRAMS})
+    endif()
 endfunction()
 
 # maze_add_subdirs(<dirs...>): adds each folder; a folder that is missing fails the configure.

@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "platform/windows/row_spread.h"
 
 namespace {
@@ -16,7 +20,7 @@ int32_t NearestIndex(int64_t i, int64_t size, int64_t span) {
 }
 
 // A frame row into a screen of 8-bit red, green and blue in bits 23-0, the usual layout of 24-
-// and 32-bit displays: each pixel widened, arithmetic the compiler turns into SIMD.
+// and 32-bit displays: each pixel widened.
 template <pix::TPixelFormat Format>
 void WidenRow(const uint8_t* src, size_t width, uint32_t alpha, uint32_t* out) {
     for (size_t x = 0; x < width; ++x) {
@@ -24,6 +28,63 @@ void WidenRow(const uint8_t* src, size_t width, uint32_t alpha, uint32_t* out) {
             pix::BytesPerPixel(Format) == 2 ? pix::Load16(src + 2 * x) : pix::Load32(src + 4 * x);
         out[x] = (pix::UnpackPixel(Format, raw) & 0x00FFFFFFu) | alpha;
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define MAZE_SCALER_X86 1
+// The same eight pixels at a time (AVX2, chosen when the program runs): a 5-bit channel v
+// widens to (v << 3) | (v >> 2), a 6-bit one to (v << 2) | (v >> 4), as UnpackPixel does.
+__attribute__((target("avx2"))) inline __m256i Widen5Avx2(__m256i v) {
+    return _mm256_or_si256(_mm256_slli_epi32(v, 3), _mm256_srli_epi32(v, 2));
+}
+
+template <pix::TPixelFormat Format>
+__attribute__((target("avx2"))) void WidenRowAvx2(const uint8_t* src, size_t width, uint32_t alpha,
+                                                  uint32_t* out) {
+    const __m256i alphas = _mm256_set1_epi32(static_cast<int32_t>(alpha));
+    const __m256i low24 = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i five = _mm256_set1_epi32(0x1F);
+    const __m256i six = _mm256_set1_epi32(0x3F);
+    size_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i p;
+        if constexpr (Format == pix::TPixelFormat::X8R8G8B8) {
+            p = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * x)),
+                                 low24);
+        } else {
+            const __m256i v = _mm256_cvtepu16_epi32(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 2 * x)));
+            const bool r5g6b5 = Format == pix::TPixelFormat::R5G6B5;
+            const __m256i r =
+                Widen5Avx2(_mm256_and_si256(_mm256_srli_epi32(v, r5g6b5 ? 11 : 10), five));
+            const __m256i b = Widen5Avx2(_mm256_and_si256(v, five));
+            __m256i g;
+            if (r5g6b5) {
+                g = _mm256_and_si256(_mm256_srli_epi32(v, 5), six);
+                g = _mm256_or_si256(_mm256_slli_epi32(g, 2), _mm256_srli_epi32(g, 4));
+            } else {
+                g = Widen5Avx2(_mm256_and_si256(_mm256_srli_epi32(v, 5), five));
+            }
+            p = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)),
+                                b);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(p, alphas));
+    }
+    WidenRow<Format>(src + x * pix::BytesPerPixel(Format), width - x, alpha, out + x);
+}
+#endif
+
+template <pix::TPixelFormat Format>
+void WidenRowFastest(const uint8_t* src, size_t width, uint32_t alpha, uint32_t* out, bool simd) {
+#if defined(MAZE_SCALER_X86)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (simd && avx2) {
+        WidenRowAvx2<Format>(src, width, alpha, out);
+        return;
+    }
+#endif
+    (void)simd;
+    WidenRow<Format>(src, width, alpha, out);
 }
 
 }  // namespace
@@ -66,8 +127,8 @@ void TFrameScaler::BuildIndexes(const TLayout& l) {
     for (int32_t y = y0_; y < y1_; ++y)
         rows_[static_cast<size_t>(y - y0_)] =
             NearestIndex(y - int64_t{t.top}, l.FrameHeight, spanY);
-    // Three entries past the end, which the block spread may read and not use.
-    row_.resize(static_cast<size_t>(l.FrameWidth) + 3);
+    // Entries past the end, which the block spread may read and not use.
+    row_.resize(static_cast<size_t>(l.FrameWidth) + TBlockSpread::kReadPast);
     line_.resize(columns_.size() * static_cast<size_t>(l.ScreenFormat.BytesPerPixel));
     if (!simd_ || !blocks_.Plan(columns_, l.ScreenFormat.BytesPerPixel)) blocks_ = TBlockSpread();
     // Consecutive frame columns, each shown once: the frame at its own width (maybe clipped).
@@ -84,15 +145,16 @@ void TFrameScaler::ConvertRow(const pix::TPixelView& frame, int32_t y) {
     uint32_t* out = row_.data();
     const size_t width = static_cast<size_t>(frame.Width);
     if (rgb888_) {
+        const uint32_t alpha = coloursTo_.AlphaMask;
         switch (frame.Format) {
             case pix::TPixelFormat::R5G6B5:
-                WidenRow<pix::TPixelFormat::R5G6B5>(src, width, coloursTo_.AlphaMask, out);
+                WidenRowFastest<pix::TPixelFormat::R5G6B5>(src, width, alpha, out, simd_);
                 break;
             case pix::TPixelFormat::X1R5G5B5:
-                WidenRow<pix::TPixelFormat::X1R5G5B5>(src, width, coloursTo_.AlphaMask, out);
+                WidenRowFastest<pix::TPixelFormat::X1R5G5B5>(src, width, alpha, out, simd_);
                 break;
             default:
-                WidenRow<pix::TPixelFormat::X8R8G8B8>(src, width, coloursTo_.AlphaMask, out);
+                WidenRowFastest<pix::TPixelFormat::X8R8G8B8>(src, width, alpha, out, simd_);
                 break;
         }
     } else if (pix::BytesPerPixel(frame.Format) == 2) {
