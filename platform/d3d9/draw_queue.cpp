@@ -17,8 +17,10 @@ constexpr uint64_t kLargeFramePixels = 65536;
 constexpr int64_t kPieceWork = 4 * 65536;
 // Pieces per thread: with more pieces than threads, a thread slowed by a busy core costs the
 // frame its share of the pieces it would have drawn, not a whole band; every piece costs a pass
-// over the held commands.
-constexpr int32_t kPiecesPerThread = 4;
+// over the held commands, and every primitive is set up again in each piece it reaches. Two per
+// thread: with four, the pieces of 15 threads were 8 rows high and a 32 x 32 sprite was set up in
+// five or six of them (the frame's CPU time 10-12 % above that with two, in W1, W3 and W5).
+constexpr int32_t kPiecesPerThread = 2;
 // Work weights: a shaded pixel, a cleared pixel, the set-up of a primitive's row.
 constexpr int64_t kShadedPixel = 8, kClearedPixel = 1, kPrimitiveRow = 64;
 // What one frame may hold before it is drawn part by part.
