@@ -52,8 +52,11 @@ void TBandThreads::Loop(int32_t worker) {
     }
 }
 
-void TBandThreads::Run(int32_t threads, int32_t pieces, const TPieceFn& job) {
-    if (pieces <= 0) return;
+void TBandThreads::Start(int32_t threads, int32_t pieces, const TPieceFn& job) {
+    if (pieces <= 0) {
+        job_ = nullptr;  // between rounds: no worker reads it
+        return;
+    }
     const int32_t helpers = std::min(threads, pieces) - 1;
     while (static_cast<int32_t>(workers_.size()) < helpers) {
         const auto worker = static_cast<int32_t>(workers_.size()) + 1;
@@ -75,6 +78,10 @@ void TBandThreads::Run(int32_t threads, int32_t pieces, const TPieceFn& job) {
         ++round_;
     }
     if (wanted > 0) wake_.notify_all();
+}
+
+void TBandThreads::Wait() {
+    if (job_ == nullptr) return;
     TakePieces(0);
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return running_ == 0; });
@@ -90,8 +97,15 @@ int32_t TBandThreads::Cores() {
     return 1;
 }
 
-void TBandThreads::Run(int32_t, int32_t pieces, const TPieceFn& job) {
-    for (int32_t piece = 0; piece < pieces; ++piece) job(piece, 0);
+void TBandThreads::Start(int32_t, int32_t pieces, const TPieceFn& job) {
+    job_ = &job;
+    pieces_ = pieces;
+}
+
+void TBandThreads::Wait() {
+    const TPieceFn* job = job_;
+    job_ = nullptr;
+    for (int32_t piece = 0; piece < pieces_ && job != nullptr; ++piece) (*job)(piece, 0);
 }
 
 #endif

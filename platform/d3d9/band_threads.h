@@ -38,7 +38,15 @@ class TBandThreads {
     // finished one, and returns when all pieces have ended. The first exception thrown is thrown
     // here after every thread has stopped; the pieces not yet started then are left out. Where
     // no more thread can be started, fewer threads share the pieces.
-    void Run(int32_t threads, int32_t pieces, const TPieceFn& job);
+    void Run(int32_t threads, int32_t pieces, const TPieceFn& job) {
+        Start(threads, pieces, job);
+        Wait();
+    }
+    // Run in two halves: Start sets the pieces going on the threads beside the caller's and
+    // returns at once (job must live until Wait); Wait has the caller take the pieces left and
+    // returns when all have ended, throwing as Run does. Each Start is followed by one Wait.
+    void Start(int32_t threads, int32_t pieces, const TPieceFn& job);
+    void Wait();
 
   private:
 #if SOFT3D_THREADS
@@ -57,6 +65,9 @@ class TBandThreads {
     std::atomic<int32_t> next_{0};  // the next piece to take
     bool stop_ = false;
     std::exception_ptr failure_;  // the first one of this round
+#else
+    const TPieceFn* job_ = nullptr;
+    int32_t pieces_ = 0;
 #endif
 };
 

@@ -17,8 +17,13 @@ constexpr uint64_t kLargeFramePixels = 65536;
 constexpr int64_t kPieceWork = 4 * 65536;
 // Pieces per thread: with more pieces than threads, a thread slowed by a busy core costs the
 // frame its share of the pieces it would have drawn, not a whole band; every piece costs a pass
-// over the held commands.
-constexpr int32_t kPiecesPerThread = 4;
+// over the held commands, and every primitive is set up again in each piece it reaches. Two per
+// thread: with four, the pieces of 15 threads were 8 rows high and a 32 x 32 sprite was set up in
+// five or six of them (the frame's CPU time 10-12 % above that with two, in W1, W3 and W5).
+constexpr int32_t kPiecesPerThread = 2;
+// Held work (in span-pixel units) sent ahead to the band threads while the caller goes on
+// holding: a part this large keeps the threads busy a while for one waking of them.
+constexpr int64_t kAheadWork = 64 * kPieceWork;
 // Work weights: a shaded pixel, a cleared pixel, the set-up of a primitive's row.
 constexpr int64_t kShadedPixel = 8, kClearedPixel = 1, kPrimitiveRow = 64;
 // What one frame may hold before it is drawn part by part.
@@ -110,24 +115,76 @@ void TDrawQueue::Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE 
         DrawLarge(p, type, count, vertices);
         return;
     }
-    if (pipelines_.empty() || generation != heldGeneration_) {
-        pipelines_.push_back(THeldPipeline{p, ComRef<TSoftwareTexture>::Retain(p.Texture)});
+    if (held_.Pipelines.empty() || generation != heldGeneration_) {
+        held_.Pipelines.push_back(THeldPipeline{p, ComRef<TSoftwareTexture>::Retain(p.Texture)});
         heldGeneration_ = generation;
         if (p.Texture != nullptr) p.Texture->AddPendingReads(weak_from_this());
     }
-    const size_t offset = vertices_.size();
-    vertices_.insert(vertices_.end(), vertices, vertices + bytes);
+    const size_t offset = held_.Vertices.size();
+    held_.Vertices.insert(held_.Vertices.end(), vertices, vertices + bytes);
     TCommand c{};
     c.Type = type;
     c.Count = count;
-    c.Pipeline = static_cast<uint32_t>(pipelines_.size() - 1);
+    c.Pipeline = static_cast<uint32_t>(held_.Pipelines.size() - 1);
     c.Vertices = offset;
     TRowBand rows{};
     AddVertexWork(type, count, vertices, p.Stride, &rows);
     c.Y0 = rows.Begin;
     c.Y1 = rows.End;
-    commands_.push_back(c);
-    if (vertices_.size() >= kMostHeldBytes || commands_.size() >= kMostHeldCommands) Flush();
+    held_.Commands.push_back(c);
+    if (held_.Vertices.size() >= kMostHeldBytes || held_.Commands.size() >= kMostHeldCommands)
+        Flush();
+    else if (heldWork_ >= kAheadWork && Threads() > 1)
+        SendAhead();
+}
+
+void TDrawQueue::SendAhead() {
+    Land();
+    const int32_t threads = Threads();
+    CutPieces(threads);
+    ForgetWork();
+    std::swap(flight_, held_);
+    held_.Clear();
+    flightEnds_.swap(pieceEnds_);
+    const auto pieces = static_cast<int32_t>(flightEnds_.size());
+    const int32_t used = std::min(threads, pieces);
+    workerStats_.assign(static_cast<size_t>(used), TSoftwareDrawStats{});
+    PrepareShares(used);
+    flightJob_ = [this](int32_t piece, int32_t worker) {
+        DrawPiece(flight_, flightEnds_, piece, worker);
+    };
+    threads_.Start(used, pieces, flightJob_);
+    inFlight_ = true;
+}
+
+void TDrawQueue::Land() {
+    if (!inFlight_) return;
+    inFlight_ = false;
+    try {
+        threads_.Wait();
+    } catch (...) {
+        flight_.Clear();
+        throw;
+    }
+    for (const TSoftwareDrawStats& s : workerStats_) stats_ += s;
+    flight_.Clear();
+}
+
+void TDrawQueue::PrepareShares(int32_t used) {
+    if (sharesFresh_) shares_.clear();
+    sharesFresh_ = false;
+    if (shares_.size() < static_cast<size_t>(used)) shares_.resize(static_cast<size_t>(used));
+}
+
+void TDrawQueue::DrawPiece(const THeld& held, const std::vector<int32_t>& ends, int32_t piece,
+                           int32_t worker) {
+    const int32_t begin = piece == 0 ? 0 : ends[static_cast<size_t>(piece) - 1];
+    TSoftwareDrawStats& stats = workerStats_[static_cast<size_t>(worker)];
+    const uint64_t before = stats.DrawnPixels() + stats.ClearedPixels;
+    DrawBand(held, TRowBand{begin, ends[static_cast<size_t>(piece)]}, stats);
+    TSoftwareBandShare& share = shares_[static_cast<size_t>(worker)];
+    share.Pixels += stats.DrawnPixels() + stats.ClearedPixels - before;
+    ++share.Pieces;
 }
 
 void TDrawQueue::DrawLarge(const TPipeline& p, D3DPRIMITIVETYPE type, uint32_t count,
@@ -152,9 +209,9 @@ void TDrawQueue::Clear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, D3DCOLOR 
         ClearBand(c, TRowBand{0, target_.Height}, stats_);
         return;
     }
-    commands_.push_back(c);
+    held_.Commands.push_back(c);
     AddWork(x0, y0, x1, y1, kClearedPixel, 0);
-    if (commands_.size() >= kMostHeldCommands) Flush();
+    if (held_.Commands.size() >= kMostHeldCommands) Flush();
 }
 
 void TDrawQueue::EndFrame() {
@@ -164,19 +221,29 @@ void TDrawQueue::EndFrame() {
     workAtFrameStart_ = work;
     holding_ = banding_ == TSoftwareBanding::Always ||
                (banding_ == TSoftwareBanding::Auto && large && Threads() > 1);
+    sharesFresh_ = true;
 }
 
 void TDrawQueue::Discard() {
-    commands_.clear();
-    pipelines_.clear();
-    vertices_.clear();
+    if (inFlight_) {
+        inFlight_ = false;
+        try {
+            threads_.Wait();
+        } catch (...) {  // dropped with the rest
+        }
+        flight_.Clear();
+    }
+    held_.Clear();
     ForgetWork();
 }
 
 void TDrawQueue::Flush() {
-    if (!kCanHold || commands_.empty()) return;
+    if (!kCanHold || (!inFlight_ && held_.Commands.empty())) return;
     try {
-        InBands([this](TRowBand band, TSoftwareDrawStats& stats) { DrawBand(band, stats); });
+        Land();
+        if (!held_.Commands.empty())
+            InBands(
+                [this](TRowBand band, TSoftwareDrawStats& stats) { DrawBand(held_, band, stats); });
     } catch (...) {
         Discard();
         throw;
@@ -196,7 +263,7 @@ void TDrawQueue::InBands(DrawBandFn&& drawBand) {
     }
     const int32_t used = std::min(threads, pieces);
     workerStats_.assign(static_cast<size_t>(used), TSoftwareDrawStats{});
-    shares_.assign(static_cast<size_t>(used), TSoftwareBandShare{});
+    PrepareShares(used);
     threads_.Run(used, pieces, [&](int32_t piece, int32_t worker) {
         const int32_t begin = piece == 0 ? 0 : pieceEnds_[static_cast<size_t>(piece) - 1];
         TSoftwareDrawStats& stats = workerStats_[static_cast<size_t>(worker)];
@@ -209,16 +276,16 @@ void TDrawQueue::InBands(DrawBandFn&& drawBand) {
     for (const TSoftwareDrawStats& s : workerStats_) stats_ += s;
 }
 
-void TDrawQueue::DrawBand(TRowBand band, TSoftwareDrawStats& stats) const {
-    for (const TCommand& c : commands_) {
+void TDrawQueue::DrawBand(const THeld& held, TRowBand band, TSoftwareDrawStats& stats) const {
+    for (const TCommand& c : held.Commands) {
         if (c.Y1 <= band.Begin || c.Y0 >= band.End) continue;
         if (c.IsClear) {
             ClearBand(c, band, stats);
             continue;
         }
-        const TPipeline& p = pipelines_[c.Pipeline].Pipeline;
+        const TPipeline& p = held.Pipelines[c.Pipeline].Pipeline;
         DrawTriangles(p, target_, band, fastPaths_, stats, c.Type, c.Count,
-                      vertices_.data() + c.Vertices);
+                      held.Vertices.data() + c.Vertices);
     }
 }
 

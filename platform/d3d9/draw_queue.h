@@ -70,15 +70,37 @@ class TDrawQueue final : public TPendingTextureReads,
         TPipeline Pipeline;
         ComRef<TSoftwareTexture> Texture;  // keeps the texture alive until the draws are done
     };
+    // Held commands with the pipelines and vertices they name.
+    struct THeld {
+        std::vector<TCommand> Commands;
+        std::vector<THeldPipeline> Pipelines;
+        std::vector<uint8_t> Vertices;
+        void Clear() {
+            Commands.clear();
+            Pipelines.clear();
+            Vertices.clear();
+        }
+    };
 
     void Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE type, uint32_t count,
               const uint8_t* vertices);
     void Flush();
+    // Starts what is held on the band threads beside the caller's, which goes on holding the
+    // next draws meanwhile: a frame of many small draws is drawn while the program still makes
+    // it. The part sent before is drawn to its end first, so the parts keep their order.
+    void SendAhead();
+    // Waits for the part sent ahead (the caller taking its pieces left) and adds its counts.
+    void Land();
+    // Shares of the band threads for used threads, started over after a frame's end.
+    void PrepareShares(int32_t used);
+    // One piece of held: its rows from ends, its counts to worker's.
+    void DrawPiece(const THeld& held, const std::vector<int32_t>& ends, int32_t piece,
+                   int32_t worker);
     // Runs drawBand(band, stats) for the whole target, or for the pieces that the held work
     // divides into on the band threads, adding up the counts.
     template <class DrawBandFn>
     void InBands(DrawBandFn&& drawBand);
-    void DrawBand(TRowBand band, TSoftwareDrawStats& stats) const;
+    void DrawBand(const THeld& held, TRowBand band, TSoftwareDrawStats& stats) const;
     void ClearBand(const TCommand& clear, TRowBand band, TSoftwareDrawStats& stats) const;
     // A draw too large to hold: drawn at once, in bands when it is large enough.
     void DrawLarge(const TPipeline& p, D3DPRIMITIVETYPE type, uint32_t count,
@@ -106,10 +128,15 @@ class TDrawQueue final : public TPendingTextureReads,
     bool holding_;  // draws wait for the end of the frame
     uint64_t workAtFrameStart_ = 0;
 
-    std::vector<TCommand> commands_;
-    std::vector<THeldPipeline> pipelines_;
+    THeld held_;
     uint64_t heldGeneration_ = 0;
-    std::vector<uint8_t> vertices_;
+    // The part sent ahead, while inFlight_: drawn by the band threads, its pieces' rows in
+    // flightEnds_.
+    THeld flight_;
+    std::vector<int32_t> flightEnds_;
+    TBandThreads::TPieceFn flightJob_;
+    bool inFlight_ = false;
+    bool sharesFresh_ = true;
     std::vector<int64_t> rowWork_;  // estimated work starting (+) and ending (-) at each row
     int64_t heldWork_ = 0;
     std::vector<int32_t> pieceEnds_;

@@ -50,10 +50,33 @@ std::atomic<TSimdLevel>& Level() {
 // Span[kSimdLevels], Row[kSimdLevels], General, OutOfRange.
 constexpr int kGeneralCounter = 2 * kSimdLevels;
 constexpr int kOutOfRangeCounter = kGeneralCounter + 1;
-std::atomic<uint64_t> gCounts[kOutOfRangeCounter + 1];
+constexpr int kCounters = kOutOfRangeCounter + 1;
 
-void Count(int counter, int32_t pixels) {
-    gCounts[counter].fetch_add(static_cast<uint64_t>(pixels), std::memory_order_relaxed);
+// The counts in slots of their own cache lines, each thread adding to its own slot: band threads
+// adding to one line after every primitive of every piece kept that line moving between cores
+// (13 % of a banded frame of small sprites). Reading sums the slots.
+struct alignas(64) TCountSlot {
+    std::atomic<uint64_t> Count[kCounters];
+};
+constexpr uint32_t kCountSlots = 64;
+TCountSlot gSlots[kCountSlots];
+
+std::atomic<uint64_t>* OwnCounts() {
+    static std::atomic<uint32_t> next{0};
+    thread_local std::atomic<uint64_t>* const own =
+        gSlots[next.fetch_add(1, std::memory_order_relaxed) % kCountSlots].Count;
+    return own;
+}
+
+void Count(int counter, uint64_t pixels) {
+    OwnCounts()[counter].fetch_add(pixels, std::memory_order_relaxed);
+}
+
+uint64_t CountOf(int counter) {
+    uint64_t sum = 0;
+    for (const TCountSlot& slot : gSlots)
+        sum += slot.Count[counter].load(std::memory_order_relaxed);
+    return sum;
 }
 
 void GeneralSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int32_t x1) {
@@ -61,7 +84,7 @@ void GeneralSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, i
 }
 
 void OutOfRangeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int32_t x1) {
-    Count(kOutOfRangeCounter, x1 - x0);
+    Count(kOutOfRangeCounter, static_cast<uint64_t>(x1 - x0));
     ShadeSpanGeneral(*job.Shading, target, y, x0, x1);
 }
 
@@ -199,16 +222,16 @@ bool SetSimdLevel(TSimdLevel level) {
 TSpanCounts SpanCounts() {
     TSpanCounts c;
     for (int i = 0; i < kSimdLevels; ++i) {
-        c.Span[i] = gCounts[i].load(std::memory_order_relaxed);
-        c.Row[i] = gCounts[kSimdLevels + i].load(std::memory_order_relaxed);
+        c.Span[i] = CountOf(i);
+        c.Row[i] = CountOf(kSimdLevels + i);
     }
-    c.General = gCounts[kGeneralCounter].load(std::memory_order_relaxed);
-    c.OutOfRange = gCounts[kOutOfRangeCounter].load(std::memory_order_relaxed);
+    c.General = CountOf(kGeneralCounter);
+    c.OutOfRange = CountOf(kOutOfRangeCounter);
     return c;
 }
 
 void CountRowPixels(TSimdLevel level, uint64_t pixels) {
-    gCounts[kSimdLevels + static_cast<int>(level)].fetch_add(pixels, std::memory_order_relaxed);
+    Count(kSimdLevels + static_cast<int>(level), pixels);
 }
 
 const TSpanRoutines& RoutinesFor(TSimdLevel level) {
@@ -293,7 +316,7 @@ TSpanShader::TSpanShader(const TPrimitiveShading& sh, const TSurface& target, bo
 }
 
 TSpanShader::~TSpanShader() {
-    if (pixels_ != 0) gCounts[counter_].fetch_add(pixels_, std::memory_order_relaxed);
+    if (pixels_ != 0) Count(counter_, pixels_);
 }
 
 void TSpanShader::operator()(TSurface& target, int32_t y, int32_t x0, int32_t x1) const {

@@ -23,6 +23,7 @@
 
 // The helpers are forced inline: vectors passed between functions go through memory.
 #define SPAN_INLINE inline __attribute__((always_inline))
+#define SPAN_LAMBDA_INLINE __attribute__((always_inline))
 
 namespace soft3d {
 namespace {
@@ -634,9 +635,12 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
                 diffuse = DiffuseLanes<N>(job, ch);
                 for (auto& c : ch) c.Step();
             }
-            ShadeGroup<N, Format, Blend != kBlendNone || kTested>(out, count, end, [&](U dst) {
+            // Forced inline: called from three places, GCC would make it a function of its own
+            // and pass the lanes through memory.
+            const auto shade = [&](U dst) SPAN_LAMBDA_INLINE {
                 return ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, diffuse, dst);
-            });
+            };
+            ShadeGroup<N, Format, Blend != kBlendNone || kTested>(out, count, end, shade);
             s.StepWrapped(job.U.PeriodHi);
             t.StepWrapped(job.V.PeriodHi);
         }

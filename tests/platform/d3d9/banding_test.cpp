@@ -3,6 +3,7 @@
 // their textures before the frame is read, and the number of threads.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -172,6 +173,70 @@ TEST(SoftwareBandingTest, HeldDrawsReadTheirTexturesAsTheyWereWhenDrawn) {
             EXPECT_EQ(d.Argb(48, y), 0xFF00FF00u);
             EXPECT_EQ(d.Argb(63, y), 0xFF00FF00u);
         }
+    }
+}
+
+// A frame of many blended turned sprites holds far more work than one part the band threads
+// draw while the next draws are held: the parts are drawn in order, and a texture rewritten
+// between draws, a clear, and a frame read mid-way meet the parts drawn so far.
+TEST(SoftwareBandingTest, AFrameDrawnInPartsWhileHeldGivesTheBytesOfDrawingAtOnce) {
+    for (const int32_t threads : {2, 3, 8}) {
+        TFramePair pair(D3DFMT_R5G6B5, 640, 480, threads);
+        TTestDevice* const devices[2] = {&pair.AtOnce, &pair.Banded};
+        TRandomScene r(7919u * static_cast<uint32_t>(threads));
+        std::vector<uint32_t> texels(64 * 64);
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = static_cast<uint32_t>(i * 2654435761u) | 0x40000000u;
+        ComRef<IDirect3DTexture9> textures[2];
+        for (int i = 0; i < 2; ++i) {
+            devices[i]->SetLibraryStates();
+            (*devices[i])->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+            (*devices[i])->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+            (*devices[i])->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+            textures[i] = devices[i]->MakeTexture(64, 64, texels);
+            (*devices[i])->SetTexture(0, textures[i].Get());
+        }
+        for (int frame = 0; frame < 2; ++frame) {
+            for (TTestDevice* d : devices) (*d)->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1, 0);
+            for (int sprite = 0; sprite < 1200; ++sprite) {
+                if (sprite % 400 == 399) {  // the texels rewritten: the held draws are drawn first
+                    for (uint32_t& t : texels) t = t * 1103515245u + 12345u;
+                    for (const auto& t : textures)
+                        WriteTexels(t.Get(), TTexture{64, 64, D3DFMT_A8R8G8B8, texels});
+                }
+                if (sprite == 700) {
+                    const D3DRECT rect{r.Int(0, 300), r.Int(0, 200), r.Int(300, 640),
+                                       r.Int(200, 480)};
+                    for (TTestDevice* d : devices)
+                        (*d)->Clear(1, &rect, D3DCLEAR_TARGET, 0xFF336699u, 1, 0);
+                }
+                if (sprite == 900) {
+                    ASSERT_EQ(pair.FirstDifference(), "") << threads << " threads";
+                }
+                const float angle = static_cast<float>(r.Int(0, 359)) * 0.0174533f;
+                const float c = std::cos(angle), s = std::sin(angle), half = 60;
+                const auto cx = static_cast<float>(r.Int(0, 639)),
+                           cy = static_cast<float>(r.Int(0, 479));
+                const uint32_t color = static_cast<uint32_t>(r.Int(64, 255)) << 24 | 0xFFFFFFu;
+                const auto at = [&](float x, float y, float u, float v) {
+                    return TXyzrhwColorTex{
+                        cx + x * c - y * s, cy + x * s + y * c, 0, 1, color, u, v};
+                };
+                for (TTestDevice* d : devices)
+                    ASSERT_EQ(d->TexFan({at(-half, -half, 0, 0), at(half, -half, 1, 0),
+                                         at(half, half, 1, 1), at(-half, half, 0, 1)}),
+                              D3D_OK);
+            }
+            ASSERT_EQ(pair.FirstDifference(), "") << threads << " threads, frame " << frame;
+        }
+        TSoftwareDrawStats a, b;
+        ASSERT_TRUE(GetSoftwareDrawStats(pair.AtOnce.Get(), &a));
+        ASSERT_TRUE(GetSoftwareDrawStats(pair.Banded.Get(), &b));
+        EXPECT_EQ(a.DrawnPixels(), b.DrawnPixels()) << threads << " threads";
+        EXPECT_EQ(a.ClearedPixels, b.ClearedPixels) << threads << " threads";
+        std::vector<TSoftwareBandShare> shares;
+        ASSERT_TRUE(GetSoftwareBandShares(pair.Banded.Get(), &shares));
+        ASSERT_EQ(shares.size(), static_cast<size_t>(threads));
     }
 }
 
