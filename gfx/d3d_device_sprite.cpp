@@ -1,5 +1,6 @@
 #include "gfx/d3d_device_sprite.h"
 
+#include <bit>
 #include <cmath>
 
 #include "platform/numbers/wrapping.h"
@@ -30,6 +31,37 @@ std::array<TFloatPoint, 4> Upright(float L, float T, float SW, float SH) {
             TFloatPoint{L, bottom}};
 }
 
+// What a sprite turned about its centre takes from its unscaled size alone: the half diagonal
+// in whole pixels and the angles of its four corners, in whole degrees.
+struct TCentredShape {
+    bool Known = false;
+    uint32_t FW = 0, FH = 0;  // the size they were worked out for, as bits (-0.0 turns otherwise)
+    int64_t HalfDiagonal = 0;
+    int32_t Corner[4] = {};
+};
+
+// The corner angles cost four extended-precision arc tangents, and a frame draws most of its
+// sprites at a few sizes, so the last size's shape is kept (one a thread, as sprites are drawn on
+// any thread of the program's).
+const TCentredShape& CentredShapeOf(float FW, float FH) {
+    thread_local TCentredShape last;
+    const auto fw = std::bit_cast<uint32_t>(FW);
+    const auto fh = std::bit_cast<uint32_t>(FH);
+    if (last.Known && last.FW == fw && last.FH == fh) return last;
+    const auto HW = static_cast<float>(static_cast<long double>(FW) / 2);
+    const auto HH = static_cast<float>(static_cast<long double>(FH) / 2);
+    const auto sum =
+        static_cast<float>(static_cast<long double>(HW) * HW + static_cast<long double>(HH) * HH);
+    const long double x = HW;
+    const long double y = HH;
+    last = TCentredShape{true,
+                         fw,
+                         fh,
+                         static_cast<int64_t>(std::nearbyint(FastSqrt(sum))),
+                         {DegreesOf(y, -x), DegreesOf(y, x), DegreesOf(-y, x), DegreesOf(-y, -x)}};
+    return last;
+}
+
 }  // namespace
 
 std::array<TFloatPoint, 4> SpriteCorners(float Left, float Top, float FW, float FH,
@@ -54,18 +86,10 @@ std::array<TFloatPoint, 4> SpriteCorners(float Left, float Top, float FW, float 
         return Upright(L, T, SW, SH);
     }
     // Turned about the centre. The half diagonal is rounded to whole pixels before scaling.
-    const auto HW = static_cast<float>(static_cast<long double>(FW) / 2);
-    const auto HH = static_cast<float>(static_cast<long double>(FH) / 2);
-    const auto sum =
-        static_cast<float>(static_cast<long double>(HW) * HW + static_cast<long double>(HH) * HH);
-    const auto halfDiagonal = static_cast<int64_t>(std::nearbyint(FastSqrt(sum)));
+    const TCentredShape& shape = CentredShapeOf(FW, FH);
     const auto R =
-        static_cast<float>(static_cast<long double>(halfDiagonal * int64_t{Scale}) / 100.0L);
-    const long double x = HW;
-    const long double y = HH;
-    const int32_t corner[4] = {DegreesOf(y, -x), DegreesOf(y, x), DegreesOf(-y, x),
-                               DegreesOf(-y, -x)};
+        static_cast<float>(static_cast<long double>(shape.HalfDiagonal * int64_t{Scale}) / 100.0L);
     std::array<TFloatPoint, 4> P;
-    for (int i = 0; i < 4; ++i) P[i] = Polar(Left, Top, WrapAdd(Angle, corner[i]), R);
+    for (int i = 0; i < 4; ++i) P[i] = Polar(Left, Top, WrapAdd(Angle, shape.Corner[i]), R);
     return P;
 }

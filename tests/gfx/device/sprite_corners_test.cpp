@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "gfx/d3d_device_sprite.h"
 
@@ -125,6 +127,37 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, SpriteCornersTest, ::testing::ValuesIn(
                              }
                              return name;
                          });
+
+// The corners of a sprite do not hang on the sprites drawn before it: sizes that share a width
+// or a height, mixed with anchors and angles as a frame mixes them, give in one run exactly the
+// corners each gives first thing on a thread of its own.
+TEST(SpriteCorners, DoNotDependOnTheSpritesBefore) {
+    struct TSprite {
+        float W, H;
+        uint8_t Centered;
+        int32_t Angle, Scale;
+    };
+    const TSprite kSprites[] = {{24, 24, 1, 30, 100}, {24, 16, 1, 30, 100}, {16, 24, 1, 30, 100},
+                                {24, 16, 0, 45, 150}, {24, 16, 1, 300, 75}, {32, 16, 1, 30, 100},
+                                {24, 24, 1, 30, 100}, {0, 0, 1, 10, 100},   {-0.0f, 0, 1, 10, 100},
+                                {24, 16, 1, 0, 100},  {16, 24, 1, 200, 50}, {24, 24, 1, 91, 100}};
+    const auto corners = [](const TSprite& s) {
+        return SpriteCorners(100.5f, 50.5f, s.W, s.H, s.Centered, s.Angle, s.Scale);
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const TSprite& s : kSprites) {
+            std::array<TFloatPoint, 4> first{};
+            std::thread([&] { first = corners(s); }).join();
+            const std::array<TFloatPoint, 4> now = corners(s);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(std::bit_cast<uint32_t>(now[i].X), std::bit_cast<uint32_t>(first[i].X))
+                    << s.W << " x " << s.H << " at " << s.Angle << ", P" << i << ".X";
+                EXPECT_EQ(std::bit_cast<uint32_t>(now[i].Y), std::bit_cast<uint32_t>(first[i].Y))
+                    << s.W << " x " << s.H << " at " << s.Angle << ", P" << i << ".Y";
+            }
+        }
+    }
+}
 
 // Turned about its centre, a sprite scales the half diagonal after rounding it: 24 x 24 at 50 %
 // has its corners 8.5 pixels from the centre (17 x 50 / 100), not 8 (8.49 rounded).
