@@ -93,6 +93,9 @@ stop_weston
 # The compositor going away under the running maze: SDL takes the broken connection for a request
 # to quit, which the maze must not take for the user's.
 now_ms() { date +%s%3N; }
+# A program ends within a second of its compositor; a build whose every memory access is watched
+# (ThreadSanitizer) may take longer to get there, and says so by LOST_DISPLAY_LIMIT_MS.
+end_limit_ms=${LOST_DISPLAY_LIMIT_MS:-1000}
 for signal in TERM KILL; do
     socket=maze-lost-$signal
     start_weston x11-backend.so "$socket" --width=800 --height=600
@@ -116,7 +119,8 @@ for signal in TERM KILL; do
     pid=
     [ "$status" -eq 1 ] ||
         fail_with "$work/err" "SIG$signal: the maze ended with status $status when its compositor did"
-    [ "$took" -le 1000 ] || fail "SIG$signal: the maze took $took ms to end, more than a second"
+    [ "$took" -le "$end_limit_ms" ] ||
+        fail "SIG$signal: the maze took $took ms to end, more than $end_limit_ms ms"
     [ "$(wc -l <"$work/err")" -eq 1 ] &&
         grep -qx "lost the display $socket: its Wayland compositor closed the connection" \
             "$work/err" || fail_with "$work/err" "SIG$signal: the maze did not say in one line why it ended"
