@@ -12,63 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/imaging/png_pictures.h"
 #include "tests/platform/imaging/png_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Samples that reach every value of a depth, differ between channels, and (at 16 bits) fall on
-// both sides of every rounding boundary.
-uint16_t Mixed(uint32_t x, uint32_t y, int channel, int depth) {
-    const uint32_t h =
-        (x * 73856093u) ^ (y * 19349663u) ^ (static_cast<uint32_t>(channel) * 83492791u);
-    const uint32_t v = (h * 2654435761u) >> 8;
-    return static_cast<uint16_t>(v & ((1u << depth) - 1));
-}
-
-struct TKind {
-    const char* Name;
-    uint8_t ColorType;
-    std::vector<int> Depths;
-    bool Transparency;  // tRNS: alpha for palette entries, or a key colour
-};
-
-TPngFile Picture(const TKind& k, int depth, bool interlaced) {
-    TPngFile f;
-    f.Width = 13;
-    f.Height = 11;
-    f.ColorType = k.ColorType;
-    f.BitDepth = static_cast<uint8_t>(depth);
-    f.Interlaced = interlaced;
-    if (k.ColorType == 3) {
-        // Fewer entries than the depth can index where it can, and every index used.
-        const int entries = depth == 8 ? 200 : 1 << depth;
-        for (int i = 0; i < entries; ++i) {
-            f.Palette.push_back({static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i),
-                                 static_cast<uint8_t>(i * 11 + 3)});
-        }
-        f.Sample = [entries, depth](uint32_t x, uint32_t y, int c) {
-            return static_cast<uint16_t>(Mixed(x, y, c, depth) % static_cast<uint32_t>(entries));
-        };
-        if (k.Transparency) {
-            for (int i = 0; i + 1 < entries; ++i)
-                f.PaletteAlpha.push_back(static_cast<uint8_t>(i * 97));
-        }
-    } else {
-        f.Sample = [depth](uint32_t x, uint32_t y, int c) { return Mixed(x, y, c, depth); };
-        if (k.Transparency) {
-            // The colour of pixel (2, 1), and of every third pixel.
-            f.KeyColour = {f.Sample(2, 1, 0), f.Sample(2, 1, 1), f.Sample(2, 1, 2)};
-            if (k.ColorType == 0) (*f.KeyColour)[1] = (*f.KeyColour)[2] = 0;
-            const TPngFile plain = f;
-            f.Sample = [plain](uint32_t x, uint32_t y, int c) {
-                return (x + y) % 3 == 0 ? plain.Sample(2, 1, c) : plain.Sample(x, y, c);
-            };
-        }
-    }
-    return f;
-}
 
 void Write(const fs::path& file, const std::vector<uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary);
@@ -78,18 +27,12 @@ void Write(const fs::path& file, const std::vector<uint8_t>& bytes) {
 }
 
 void WriteTable(const fs::path& out) {
-    const TKind kinds[] = {
-        {"gray", 0, {1, 2, 4, 8, 16}, false}, {"gray-key", 0, {1, 2, 4, 8, 16}, true},
-        {"rgb", 2, {8, 16}, false},           {"rgb-key", 2, {8, 16}, true},
-        {"palette", 3, {1, 2, 4, 8}, false},  {"palette-alpha", 3, {1, 2, 4, 8}, true},
-        {"gray-alpha", 4, {8, 16}, false},    {"rgba", 6, {8, 16}, false},
-    };
-    for (const TKind& k : kinds) {
+    for (const TPngKind& k : PngKinds()) {
         for (int depth : k.Depths) {
             for (bool interlaced : {false, true}) {
                 const std::string name = std::string(k.Name) + "-" + std::to_string(depth) +
                                          (interlaced ? "-adam7" : "") + ".png";
-                Write(out / name, WritePng(Picture(k, depth, interlaced)));
+                Write(out / name, WritePng(KindPicture(k, depth, interlaced)));
             }
         }
     }
@@ -111,7 +54,7 @@ void WriteTable(const fs::path& out) {
     keyed.ColorType = 2;
     keyed.Sample = [](uint32_t x, uint32_t y, int c) {
         const uint16_t key[] = {10, 20, 30};
-        return (x + y) % 3 == 0 ? key[c] : Mixed(x, y, c, 8);
+        return (x + y) % 3 == 0 ? key[c] : MixedSample(x, y, c, 8);
     };
     Write(out / "key-rgb.png", WritePng(keyed));
     TPngFile keyedPalette;
@@ -124,17 +67,6 @@ void WriteTable(const fs::path& out) {
     Write(out / "key-palette.png", WritePng(keyedPalette));
 }
 
-TPngFile Small(uint8_t colorType = 6) {
-    TPngFile f;
-    f.Width = 64;
-    f.Height = 64;
-    f.ColorType = colorType;
-    f.Sample = [](uint32_t x, uint32_t y, int c) {
-        return static_cast<uint16_t>((x * 7 + y * 13 + static_cast<uint32_t>(c) * 5) % 251);
-    };
-    return f;
-}
-
 size_t IndexOf(const std::vector<TPngChunk>& chunks, const std::string& type) {
     for (size_t i = 0; i < chunks.size(); ++i) {
         if (chunks[i].Type == type) return i;
@@ -143,7 +75,7 @@ size_t IndexOf(const std::vector<TPngChunk>& chunks, const std::string& type) {
 }
 
 std::vector<uint8_t> Edited(const std::function<void(std::vector<TPngChunk>&)>& edit) {
-    std::vector<TPngChunk> chunks = SplitPng(WritePng(Small()));
+    std::vector<TPngChunk> chunks = SplitPng(WritePng(SmallPicture()));
     edit(chunks);
     return JoinPng(chunks);
 }
@@ -178,7 +110,7 @@ void WriteHostile(const fs::path& out) {
     Write(out / "bad-crc-header.png", Edited([](auto& c) { c[0].Crc = 0x1234u; }));
     Write(out / "bad-crc-data.png", Edited([](auto& c) { c[IndexOf(c, "IDAT")].Crc = 0x1234u; }));
     Write(out / "bad-no-end.png", Edited([](auto& c) { c.pop_back(); }));
-    std::vector<uint8_t> cut = JoinPng(SplitPng(WritePng(Small())));
+    std::vector<uint8_t> cut = JoinPng(SplitPng(WritePng(SmallPicture())));
     cut.resize(cut.size() / 2);
     Write(out / "bad-cut.png", cut);
     Write(out / "bad-critical.png", Edited([](auto& c) {
@@ -189,7 +121,7 @@ void WriteHostile(const fs::path& out) {
               for (size_t i = 2; i < data.size(); i += 3) data[i] ^= 0x5A;
           }));
     // A palette index past the palette: pixel (5, 9) uses colour 7 of 4.
-    TPngFile palette = Small(3);
+    TPngFile palette = SmallPicture(3);
     palette.Palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
     palette.Sample = [](uint32_t x, uint32_t y, int) {
         return static_cast<uint16_t>(x == 5 && y == 9 ? 7 : (x + y) % 4);

@@ -9,23 +9,13 @@
 
 #include "platform/imaging/image_error.h"
 #include "platform/imaging/png_image.h"
+#include "tests/platform/imaging/png_pictures.h"
 #include "tests/platform/imaging/png_writer.h"
 
 namespace {
 
-TPngFile Small(uint8_t colorType = 6) {
-    TPngFile f;
-    f.Width = 64;
-    f.Height = 64;
-    f.ColorType = colorType;
-    f.Sample = [](uint32_t x, uint32_t y, int c) {
-        return static_cast<uint16_t>((x * 7 + y * 13 + static_cast<uint32_t>(c) * 5) % 251);
-    };
-    return f;
-}
-
 std::vector<TPngChunk> SmallChunks() {
-    return SplitPng(WritePng(Small()));
+    return SplitPng(WritePng(SmallPicture()));
 }
 
 size_t IndexOf(const std::vector<TPngChunk>& chunks, const std::string& type) {
@@ -61,7 +51,7 @@ std::vector<uint8_t> Edited(const std::function<void(std::vector<TPngChunk>&)>& 
 }
 
 std::vector<uint8_t> Palette(uint16_t index, size_t alphas) {
-    TPngFile f = Small(3);
+    TPngFile f = SmallPicture(3);
     f.BitDepth = 8;
     f.Palette = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
     f.Sample = [index](uint32_t x, uint32_t y, int) {

@@ -12,33 +12,15 @@
 
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/image_error.h"
+#include "tests/platform/imaging/png_pictures.h"
 #include "tests/platform/imaging/png_writer.h"
 
 namespace {
-
-// Samples that reach every value of a depth, differ between channels, and (at 16 bits) fall on
-// both sides of every rounding boundary.
-uint16_t Mixed(uint32_t x, uint32_t y, int channel, int depth) {
-    const uint32_t h =
-        (x * 73856093u) ^ (y * 19349663u) ^ (static_cast<uint32_t>(channel) * 83492791u);
-    const uint32_t v = (h * 2654435761u) >> 8;
-    return static_cast<uint16_t>(v & ((1u << depth) - 1));
-}
 
 // A sample of Depth bits on the 0-255 scale: replicated below 8 bits, rounded from 16.
 uint32_t To8(uint32_t v, int depth) {
     if (depth == 16) return (v * 255 + 32767) / 65535;
     return v * 255 / ((1u << depth) - 1);
-}
-
-// The palette of the palette cases: distinct colours, one per index.
-std::vector<std::array<uint8_t, 3>> TestPalette(int depth) {
-    std::vector<std::array<uint8_t, 3>> p;
-    for (int i = 0; i < (1 << depth); ++i) {
-        p.push_back({static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i),
-                     static_cast<uint8_t>(i * 11 + 3)});
-    }
-    return p;
 }
 
 // The ARGB value pixel (x, y) of File must decode to, worked out from its samples.
@@ -86,63 +68,13 @@ uint32_t PixelOf(TBitmap& bitmap, int32_t x, int32_t y) {
     return p;
 }
 
-struct TKind {
-    const char* Name;
-    uint8_t ColorType;
-    std::vector<int> Depths;
-    bool Transparency;  // tRNS: alpha for palette entries, or a key colour
-};
-
-TPngFile Picture(const TKind& k, int depth, bool interlaced) {
-    TPngFile f;
-    f.ColorType = k.ColorType;
-    f.BitDepth = static_cast<uint8_t>(depth);
-    f.Interlaced = interlaced;
-    if (k.ColorType == 3) {
-        // Fewer entries than the depth can index where it can, and every index used.
-        f.Palette = TestPalette(depth);
-        if (depth == 8) f.Palette.resize(200);
-        const auto entries = static_cast<uint32_t>(f.Palette.size());
-        f.Sample = [entries, depth](uint32_t x, uint32_t y, int c) {
-            return static_cast<uint16_t>(Mixed(x, y, c, depth == 8 ? 8 : depth) % entries);
-        };
-        if (k.Transparency) {
-            // Fewer alpha values than entries: the rest stay opaque.
-            for (size_t i = 0; i + 1 < f.Palette.size(); ++i)
-                f.PaletteAlpha.push_back(static_cast<uint8_t>(i * 97));
-        }
-    } else {
-        f.Sample = [depth](uint32_t x, uint32_t y, int c) { return Mixed(x, y, c, depth); };
-        if (k.Transparency) {
-            // The colour of pixel (2, 1), and of every pixel sharing it.
-            f.KeyColour = {f.Sample(2, 1, 0), f.Sample(2, 1, 1), f.Sample(2, 1, 2)};
-            if (k.ColorType == 0) (*f.KeyColour)[1] = (*f.KeyColour)[2] = 0;
-            const TPngFile plain = f;
-            f.Sample = [plain](uint32_t x, uint32_t y, int c) {
-                return (x + y) % 3 == 0 ? plain.Sample(2, 1, c) : plain.Sample(x, y, c);
-            };
-        }
-    }
-    return f;
-}
-
 TEST(PngImage, EveryColourTypeDepthAndInterlacingGivesTheEncodedColours) {
-    const TKind kinds[] = {
-        {"gray", 0, {1, 2, 4, 8, 16}, false},
-        {"gray with a key", 0, {1, 2, 4, 8, 16}, true},
-        {"RGB", 2, {8, 16}, false},
-        {"RGB with a key", 2, {8, 16}, true},
-        {"palette", 3, {1, 2, 4, 8}, false},
-        {"palette with alpha", 3, {1, 2, 4, 8}, true},
-        {"gray and alpha", 4, {8, 16}, false},
-        {"RGBA", 6, {8, 16}, false},
-    };
-    for (const TKind& k : kinds) {
+    for (const TPngKind& k : PngKinds()) {
         for (int depth : k.Depths) {
             for (bool interlaced : {false, true}) {
                 SCOPED_TRACE(std::string(k.Name) + ", " + std::to_string(depth) + " bits" +
                              (interlaced ? ", interlaced" : ""));
-                const TPngFile f = Picture(k, depth, interlaced);
+                const TPngFile f = KindPicture(k, depth, interlaced);
                 const std::vector<uint8_t> data = WritePng(f);
                 TPNGImage png;
                 png.LoadFromMemory(data, "sheet.png");
@@ -195,7 +127,7 @@ TEST(PngImage, ChunksBesideThePictureChangeNothing) {
     // damaged ancillary chunk, before and after the pixel data: the pixels are the samples as
     // they stand, with no gamma or profile applied.
     TPngFile f;
-    f.Sample = [](uint32_t x, uint32_t y, int c) { return Mixed(x, y, c, 8); };
+    f.Sample = [](uint32_t x, uint32_t y, int c) { return MixedSample(x, y, c, 8); };
     const std::vector<uint8_t> plain = WritePng(f);
     std::vector<TPngChunk> chunks = SplitPng(plain);
     const std::string text("Comment\0hello", 13);
@@ -236,7 +168,7 @@ TEST(PngImage, ManySmallDataChunksMakeOnePicture) {
     TPngFile f;
     f.Width = 40;
     f.Height = 30;
-    f.Sample = [](uint32_t x, uint32_t y, int c) { return Mixed(x, y, c, 8); };
+    f.Sample = [](uint32_t x, uint32_t y, int c) { return MixedSample(x, y, c, 8); };
     std::vector<TPngChunk> chunks = SplitPng(WritePng(f));
     std::vector<uint8_t> stream;
     std::vector<TPngChunk> out;
