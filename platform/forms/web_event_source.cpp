@@ -185,13 +185,34 @@ void Listen(bool on) {
 
 void Turn(void* source);
 
-// The next turn, when the earliest timer is due (rounded up to the page timer's milliseconds).
-void ScheduleTurn(TEventSource& source) {
+// How long until the next turn: when the earliest timer is due, rounded up to the page timer's
+// milliseconds.
+double TurnWaitMs(const TEventSource& source) {
     const uint64_t now = source.Now();
     const uint64_t due = turn.NextDue();
-    double waitMs = IdleTurnMs;
-    if (due != 0) waitMs = due > now ? std::ceil(static_cast<double>(due - now) / 1000.0) : 0;
-    emscripten_set_timeout(Turn, waitMs, &source);
+    if (due == 0) return IdleTurnMs;
+    return due > now ? std::ceil(static_cast<double>(due - now) / 1000.0) : 0;
+}
+
+// Sets the page timer for the next turn, or runs it now when it is due.
+void ArmTurn(void* source) {
+    const double waitMs = TurnWaitMs(*static_cast<TEventSource*>(source));
+    if (waitMs > 0)
+        emscripten_set_timeout(Turn, waitMs, source);
+    else
+        Turn(source);
+}
+
+// The next turn after the page has had its own (its events, the canvas shown). A page timer set
+// from a page timer's callback five deep waits at least 4 ms, however short it was asked to be:
+// a turn after turn would lose up to 4 ms of every 10 ms tick. So the browser gets its turn from
+// a posted message, which is never held back, and the timer is set from there, each one the
+// first of its chain.
+void ScheduleTurn(TEventSource& source) {
+    if (TurnWaitMs(source) > 0)
+        emscripten_set_immediate(ArmTurn, &source);
+    else
+        emscripten_set_immediate(Turn, &source);
 }
 
 void Turn(void* source) {

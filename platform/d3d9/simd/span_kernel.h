@@ -122,6 +122,13 @@ SPAN_INLINE typename TLanes<N>::U Gather(const uint32_t* base, typename TLanes<N
                                                           reinterpret_cast<__m256i>(index), 4));
     }
 #endif
+#if defined(__wasm_simd128__)
+    // Lanes named one by one: LLVM keeps the loop below a loop there, each pass storing the
+    // vectors to the stack to reach one lane and loading them back.
+    if constexpr (N == 4)
+        return
+            typename TLanes<N>::U{base[index[0]], base[index[1]], base[index[2]], base[index[3]]};
+#endif
     typename TLanes<N>::U out;
     for (int k = 0; k < N; ++k) out[k] = base[index[k]];
     return out;
@@ -417,7 +424,12 @@ SPAN_INLINE void ShadeGroup(uint8_t* out, int32_t count, const uint8_t* end, Sha
         const U dst = LoadTarget<N, Format>(out, N);
         const U shaded = shade(dst);
         I lane;
-        for (int k = 0; k < N; ++k) lane[k] = k;
+#if defined(__wasm_simd128__)
+        if constexpr (N == 4)
+            lane = I{0, 1, 2, 3};  // the loop below stays one there (see Gather)
+        else
+#endif
+            for (int k = 0; k < N; ++k) lane[k] = k;
         StoreTarget<N, Format>(out, N, lane < count ? shaded : dst);
     } else {
         U dst{};
