@@ -77,7 +77,7 @@ class TBandThreads {
     const TPieceFn* job_ = nullptr;
     int32_t pieces_ = 0;
     std::atomic<int32_t> next_{0};  // the next piece to take
-    std::exception_ptr failure_;  // the first one of this round
+    std::exception_ptr failure_;    // the first one of this round
 #else
     const TPieceFn* job_ = nullptr;
     int32_t pieces_ = 0;
