@@ -107,6 +107,13 @@ void TBandThreads::Wait() {
     if (failure_) std::rethrow_exception(failure_);
 }
 
+bool TBandThreads::Finished() {
+    if (job_ == nullptr) return true;
+    if (next_.load(std::memory_order_relaxed) < pieces_) return false;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return running_ == 0;
+}
+
 #else
 
 TBandThreads::~TBandThreads() = default;
@@ -118,6 +125,10 @@ int32_t TBandThreads::Cores() {
 void TBandThreads::Start(int32_t, int32_t pieces, const TPieceFn& job) {
     job_ = &job;
     pieces_ = pieces;
+}
+
+bool TBandThreads::Finished() {
+    return job_ == nullptr;
 }
 
 void TBandThreads::Wait() {

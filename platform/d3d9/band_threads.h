@@ -48,6 +48,8 @@ class TBandThreads {
     // returns when all have ended, throwing as Run does. Each Start is followed by one Wait.
     void Start(int32_t threads, int32_t pieces, const TPieceFn& job);
     void Wait();
+    // After Start: whether every piece has been drawn, so that Wait would return at once.
+    bool Finished();
 
   private:
 #if SOFT3D_THREADS

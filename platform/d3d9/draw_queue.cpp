@@ -22,8 +22,12 @@ constexpr int64_t kPieceWork = 4 * 65536;
 // five or six of them (the frame's CPU time 10-12 % above that with two, in W1, W3 and W5).
 constexpr int32_t kPiecesPerThread = 2;
 // Held work (in span-pixel units) sent ahead to the band threads while the caller goes on
-// holding: a part this large keeps the threads busy a while for one waking of them.
-constexpr int64_t kAheadWork = 64 * kPieceWork;
+// holding, once the part sent before is drawn: while the threads are busy the part grows, so the
+// caller never waits for them in the middle of a frame (waiting, it drew a piece of the last part
+// while the others sat idle until the next was sent), and parts follow one another as fast as the
+// threads draw them. Half a million pixels: parts of 2M, sent whenever held, had a frame of 7,600
+// sprites of 32 x 32 on 15 threads take 5.2 ms instead of 4.4 ms.
+constexpr int64_t kAheadWork = 16 * kPieceWork;
 // Work weights: a shaded pixel, a cleared pixel, the set-up of a primitive's row.
 constexpr int64_t kShadedPixel = 8, kClearedPixel = 1, kPrimitiveRow = 64;
 // What one frame may hold before it is drawn part by part.
@@ -134,7 +138,7 @@ void TDrawQueue::Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE 
     held_.Commands.push_back(c);
     if (held_.Vertices.size() >= kMostHeldBytes || held_.Commands.size() >= kMostHeldCommands)
         Flush();
-    else if (heldWork_ >= kAheadWork && Threads() > 1)
+    else if (heldWork_ >= kAheadWork && Threads() > 1 && (!inFlight_ || threads_.Finished()))
         SendAhead();
 }
 
