@@ -22,11 +22,14 @@ constexpr int64_t kPieceWork = 4 * 65536;
 // five or six of them (the frame's CPU time 10-12 % above that with two, in W1, W3 and W5).
 constexpr int32_t kPiecesPerThread = 2;
 // Held work (in span-pixel units) sent ahead to the band threads while the caller goes on
-// holding, once the part sent before is drawn: while the threads are busy the part grows, so the
-// caller never waits for them in the middle of a frame (waiting, it drew a piece of the last part
-// while the others sat idle until the next was sent), and parts follow one another as fast as the
-// threads draw them. Half a million pixels: parts of 2M, sent whenever held, had a frame of 7,600
-// sprites of 32 x 32 on 15 threads take 5.2 ms instead of 4.4 ms.
+// holding. The first part of a frame is large, so that a frame of a few million pixels wakes the
+// threads once; after it the next part goes once the threads have drawn the last one and half a
+// million pixels are held: while the threads are busy the part grows, so the caller never waits
+// for them in the middle of a frame (waiting, it drew a piece of the last part while the other
+// threads sat idle until the next was sent), and parts follow as fast as the threads draw them.
+// Parts of 2M pixels, sent whenever held, had a frame of 7,600 sprites of 32 x 32 on 15 threads
+// take 5.2 ms instead of 4.4 ms.
+constexpr int64_t kFirstAheadWork = 64 * kPieceWork;
 constexpr int64_t kAheadWork = 16 * kPieceWork;
 // Work weights: a shaded pixel, a cleared pixel, the set-up of a primitive's row.
 constexpr int64_t kShadedPixel = 8, kClearedPixel = 1, kPrimitiveRow = 64;
@@ -138,7 +141,8 @@ void TDrawQueue::Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE 
     held_.Commands.push_back(c);
     if (held_.Vertices.size() >= kMostHeldBytes || held_.Commands.size() >= kMostHeldCommands)
         Flush();
-    else if (heldWork_ >= kAheadWork && Threads() > 1 && (!inFlight_ || threads_.Finished()))
+    else if (Threads() > 1 && (inFlight_ ? heldWork_ >= kAheadWork && threads_.Finished()
+                                         : heldWork_ >= kFirstAheadWork))
         SendAhead();
 }
 
