@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#include <cpuid.h>
+#endif
+
 namespace soft3d {
 
 namespace {
@@ -81,6 +85,39 @@ size_t VertexGroup(D3DPRIMITIVETYPE type, size_t total) {
                                                                 : 3;
 }
 
+// The held buffers are used again from part to part once the band threads have read them, so
+// their lines sit in the other cores' caches, and a store to one waits until they are given up;
+// stores leave the core in order, so each new line held up the caller anew (a quarter of its
+// time in a frame of small sprites). Asking for the lines a few draws ahead of the stores, for
+// writing, lets those waits overlap.
+constexpr size_t kBytesAhead = 1024;
+
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+bool CanPrefetchForWrite() {
+    static const bool can = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        return __get_cpuid(0x80000001u, &a, &b, &c, &d) && (c & (1u << 8)) != 0;
+    }();
+    return can;
+}
+
+void PrefetchLinesForWrite(const uint8_t* from, size_t bytes) {
+    for (size_t at = 0; at < bytes; at += 64) asm volatile("prefetchw %0" : : "m"(from[at]));
+}
+#endif
+
+// Asks for the lines of bytes bytes of v's spare room, kBytesAhead past at.
+template <class T>
+void PrefetchAhead(const std::vector<T>& v, size_t at, size_t bytes) {
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+    const size_t from = at * sizeof(T) + kBytesAhead;
+    if (from + bytes > v.capacity() * sizeof(T) || !CanPrefetchForWrite()) return;
+    PrefetchLinesForWrite(reinterpret_cast<const uint8_t*>(v.data()) + from, bytes);
+#else
+    (void)v, (void)at, (void)bytes;
+#endif
+}
+
 }  // namespace
 
 TDrawQueue::TDrawQueue(TSurface& target, TSoftwareDrawStats& stats)
@@ -128,6 +165,8 @@ void TDrawQueue::Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE 
         if (p.Texture != nullptr) p.Texture->AddPendingReads(weak_from_this());
     }
     const size_t offset = held_.Vertices.size();
+    PrefetchAhead(held_.Vertices, offset, bytes);
+    PrefetchAhead(held_.Commands, held_.Commands.size(), sizeof(TCommand));
     held_.Vertices.insert(held_.Vertices.end(), vertices, vertices + bytes);
     TCommand c{};
     c.Type = type;
