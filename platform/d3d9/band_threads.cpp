@@ -8,11 +8,13 @@ namespace soft3d {
 #if SOFT3D_THREADS
 
 TBandThreads::~TBandThreads() {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
+    for (const std::unique_ptr<TSlot>& slot : slots_) {
+        {
+            const std::lock_guard<std::mutex> lock(slot->Mutex);
+            slot->Stop = true;
+        }
+        slot->Wake.notify_one();
     }
-    wake_.notify_all();
     for (std::thread& t : workers_) t.join();
 }
 
@@ -37,17 +39,30 @@ void TBandThreads::TakePieces(int32_t worker) {
     }
 }
 
-void TBandThreads::Loop(int32_t worker) {
+void TBandThreads::WakeChildren(int32_t node, uint64_t round) {
+    for (int32_t child = 2 * node + 1; child <= 2 * node + 2 && child <= wanted_; ++child) {
+        TSlot& slot = *slots_[static_cast<size_t>(child) - 1];
+        {
+            const std::lock_guard<std::mutex> lock(slot.Mutex);
+            slot.Round = round;
+        }
+        slot.Wake.notify_one();
+    }
+}
+
+void TBandThreads::Loop(int32_t worker, TSlot& slot) {
     uint64_t seen = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stop_ || round_ != seen; });
-        if (stop_) return;
-        seen = round_;
-        if (worker > wanted_) continue;  // not needed this round
-        lock.unlock();
+        {
+            std::unique_lock<std::mutex> lock(slot.Mutex);
+            slot.Wake.wait(lock, [&] { return slot.Stop || slot.Round != seen; });
+            if (slot.Stop) return;
+            seen = slot.Round;
+        }
+        // Woken only for a round it takes part in; what the round reads was set before.
+        WakeChildren(worker, seen);
         TakePieces(worker);
-        lock.lock();
+        const std::lock_guard<std::mutex> lock(mutex_);
         if (--running_ == 0) done_.notify_one();
     }
 }
@@ -60,9 +75,12 @@ void TBandThreads::Start(int32_t threads, int32_t pieces, const TPieceFn& job) {
     const int32_t helpers = std::min(threads, pieces) - 1;
     while (static_cast<int32_t>(workers_.size()) < helpers) {
         const auto worker = static_cast<int32_t>(workers_.size()) + 1;
+        slots_.push_back(std::make_unique<TSlot>());
+        TSlot* slot = slots_.back().get();  // the vector may grow while the thread starts
         try {
-            workers_.emplace_back([this, worker] { Loop(worker); });
+            workers_.emplace_back([this, worker, slot] { Loop(worker, *slot); });
         } catch (const std::system_error&) {
+            slots_.pop_back();
             break;  // out of threads: the ones there are share the pieces
         }
     }
@@ -77,7 +95,7 @@ void TBandThreads::Start(int32_t threads, int32_t pieces, const TPieceFn& job) {
         running_ = wanted;
         ++round_;
     }
-    if (wanted > 0) wake_.notify_all();
+    if (wanted > 0) WakeChildren(0, round_);
 }
 
 void TBandThreads::Wait() {
@@ -87,6 +105,13 @@ void TBandThreads::Wait() {
     done_.wait(lock, [this] { return running_ == 0; });
     job_ = nullptr;
     if (failure_) std::rethrow_exception(failure_);
+}
+
+bool TBandThreads::Finished() {
+    if (job_ == nullptr) return true;
+    if (next_.load(std::memory_order_relaxed) < pieces_) return false;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return running_ == 0;
 }
 
 #else
@@ -100,6 +125,10 @@ int32_t TBandThreads::Cores() {
 void TBandThreads::Start(int32_t, int32_t pieces, const TPieceFn& job) {
     job_ = &job;
     pieces_ = pieces;
+}
+
+bool TBandThreads::Finished() {
+    return job_ == nullptr;
 }
 
 void TBandThreads::Wait() {

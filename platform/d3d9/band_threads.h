@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -47,24 +48,38 @@ class TBandThreads {
     // returns when all have ended, throwing as Run does. Each Start is followed by one Wait.
     void Start(int32_t threads, int32_t pieces, const TPieceFn& job);
     void Wait();
+    // After Start: whether every piece has been drawn, so that Wait would return at once.
+    bool Finished();
 
   private:
 #if SOFT3D_THREADS
-    void Loop(int32_t worker);
+    // Where one worker sleeps between rounds. The threads of a round are woken as a tree: the
+    // caller wakes workers 1 and 2, worker k wakes 2k + 1 and 2k + 2, so the caller pays for two
+    // wakings rather than one per thread (each a call into the kernel that costs tens of
+    // microseconds on a virtual machine), and the others are woken on the threads already awake.
+    struct TSlot {
+        std::mutex Mutex;
+        std::condition_variable Wake;
+        uint64_t Round = 0;  // the last round this worker was woken for
+        bool Stop = false;
+    };
+    void Loop(int32_t worker, TSlot& slot);
+    // Wakes the workers below node (0 the caller) in the tree, among 1..wanted_.
+    void WakeChildren(int32_t node, uint64_t round);
     // Takes pieces until none is left.
     void TakePieces(int32_t worker);
 
     std::vector<std::thread> workers_;
+    std::vector<std::unique_ptr<TSlot>> slots_;  // slots_[k - 1] is worker k's
     std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    uint64_t round_ = 0;   // counts the calls of Run; a worker wakes when it changes
+    std::condition_variable done_;
+    uint64_t round_ = 0;   // counts the calls of Run
     int32_t wanted_ = 0;   // workers 1..wanted_ take part in this round
     int32_t running_ = 0;  // workers of this round not finished yet
     const TPieceFn* job_ = nullptr;
     int32_t pieces_ = 0;
     std::atomic<int32_t> next_{0};  // the next piece to take
-    bool stop_ = false;
-    std::exception_ptr failure_;  // the first one of this round
+    std::exception_ptr failure_;    // the first one of this round
 #else
     const TPieceFn* job_ = nullptr;
     int32_t pieces_ = 0;

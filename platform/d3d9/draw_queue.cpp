@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#include <cpuid.h>
+#endif
+
 namespace soft3d {
 
 namespace {
@@ -22,8 +26,15 @@ constexpr int64_t kPieceWork = 4 * 65536;
 // five or six of them (the frame's CPU time 10-12 % above that with two, in W1, W3 and W5).
 constexpr int32_t kPiecesPerThread = 2;
 // Held work (in span-pixel units) sent ahead to the band threads while the caller goes on
-// holding: a part this large keeps the threads busy a while for one waking of them.
-constexpr int64_t kAheadWork = 64 * kPieceWork;
+// holding. The first part of a frame is large, so that a frame of a few million pixels wakes the
+// threads once; after it the next part goes once the threads have drawn the last one and half a
+// million pixels are held: while the threads are busy the part grows, so the caller never waits
+// for them in the middle of a frame (waiting, it drew a piece of the last part while the other
+// threads sat idle until the next was sent), and parts follow as fast as the threads draw them.
+// Parts of 2M pixels, sent whenever held, had a frame of 7,600 sprites of 32 x 32 on 15 threads
+// take 5.2 ms instead of 4.4 ms.
+constexpr int64_t kFirstAheadWork = 64 * kPieceWork;
+constexpr int64_t kAheadWork = 16 * kPieceWork;
 // Work weights: a shaded pixel, a cleared pixel, the set-up of a primitive's row.
 constexpr int64_t kShadedPixel = 8, kClearedPixel = 1, kPrimitiveRow = 64;
 // What one frame may hold before it is drawn part by part.
@@ -74,6 +85,39 @@ size_t VertexGroup(D3DPRIMITIVETYPE type, size_t total) {
                                                                 : 3;
 }
 
+// The held buffers are used again from part to part once the band threads have read them, so
+// their lines sit in the other cores' caches, and a store to one waits until they are given up;
+// stores leave the core in order, so each new line held up the caller anew (a quarter of its
+// time in a frame of small sprites). Asking for the lines a few draws ahead of the stores, for
+// writing, lets those waits overlap.
+constexpr size_t kBytesAhead = 1024;
+
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+bool CanPrefetchForWrite() {
+    static const bool can = [] {
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        return __get_cpuid(0x80000001u, &a, &b, &c, &d) && (c & (1u << 8)) != 0;
+    }();
+    return can;
+}
+
+void PrefetchLinesForWrite(const uint8_t* from, size_t bytes) {
+    for (size_t at = 0; at < bytes; at += 64) asm volatile("prefetchw %0" : : "m"(from[at]));
+}
+#endif
+
+// Asks for the lines of bytes bytes of v's spare room, kBytesAhead past at.
+template <class T>
+void PrefetchAhead(const std::vector<T>& v, size_t at, size_t bytes) {
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+    const size_t from = at * sizeof(T) + kBytesAhead;
+    if (from + bytes > v.capacity() * sizeof(T) || !CanPrefetchForWrite()) return;
+    PrefetchLinesForWrite(reinterpret_cast<const uint8_t*>(v.data()) + from, bytes);
+#else
+    (void)v, (void)at, (void)bytes;
+#endif
+}
+
 }  // namespace
 
 TDrawQueue::TDrawQueue(TSurface& target, TSoftwareDrawStats& stats)
@@ -121,6 +165,8 @@ void TDrawQueue::Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE 
         if (p.Texture != nullptr) p.Texture->AddPendingReads(weak_from_this());
     }
     const size_t offset = held_.Vertices.size();
+    PrefetchAhead(held_.Vertices, offset, bytes);
+    PrefetchAhead(held_.Commands, held_.Commands.size(), sizeof(TCommand));
     held_.Vertices.insert(held_.Vertices.end(), vertices, vertices + bytes);
     TCommand c{};
     c.Type = type;
@@ -134,7 +180,8 @@ void TDrawQueue::Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE 
     held_.Commands.push_back(c);
     if (held_.Vertices.size() >= kMostHeldBytes || held_.Commands.size() >= kMostHeldCommands)
         Flush();
-    else if (heldWork_ >= kAheadWork && Threads() > 1)
+    else if (Threads() > 1 && (inFlight_ ? heldWork_ >= kAheadWork && threads_.Finished()
+                                         : heldWork_ >= kFirstAheadWork))
         SendAhead();
 }
 
