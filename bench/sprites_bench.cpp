@@ -380,8 +380,7 @@ int Check() {
                         agrees ? "" : "  (DISAGREES)", caveat.empty() ? "" : "; ", caveat.c_str());
             if (!agrees) status = 1;
         }
-        // Skia's script draws source-over alone, so no additive list.
-        if (SkiaDir().empty() || list.Additive) continue;
+        if (SkiaDir().empty()) continue;
         const auto skia = ReadSkiaFrame565(SkiaDir(), name);
         if (!skia) {
             std::printf("  skia    no frame in %s\n", SkiaDir().c_str());

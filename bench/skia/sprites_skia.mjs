@@ -1,7 +1,8 @@
 // Skia's side of the sprite benchmark: draws the lists that `sprites_bench --export=DIR` wrote
 // with @napi-rs/canvas (Skia's raster back end), each sprite an Image drawn through its affine
-// transform with bilinear filtering (imageSmoothingQuality low), globalAlpha and source-over,
-// into a 640 x 480 canvas cleared to the benchmark's background first.
+// transform with bilinear filtering (imageSmoothingQuality low), globalAlpha and source-over
+// ('lighter' for the additive list: colour x alpha added to the destination), into a 640 x 480
+// canvas cleared to the benchmark's background first.
 //
 //   node sprites_skia.mjs DIR MODULES
 // DIR: the folder of the lists; MODULES: the folder whose node_modules holds @napi-rs/canvas.
@@ -30,7 +31,8 @@ function readList(name) {
     const b = readFileSync(path);
     const v = new DataView(b.buffer, b.byteOffset, b.byteLength);
     const width = v.getInt32(0, true), height = v.getInt32(4, true);
-    const blended = v.getInt32(8, true) !== 0, count = v.getInt32(12, true);
+    // How the list is drawn: 0 opaque, 1 blended, 2 additive light.
+    const mode = v.getInt32(8, true), count = v.getInt32(12, true);
     let at = 16;
     // A8R8G8B8 words to RGBA bytes.
     const rgba = new Uint8ClampedArray(width * height * 4);
@@ -50,7 +52,7 @@ function readList(name) {
         // Corners in Direct3D space, pixel centres on whole numbers; a canvas has them at + 0.5.
         // The picture's (0, 0) goes to corner 0, (width, 0) to corner 1, (0, height) to corner 3.
         sprites.push({
-            alpha: blended ? alpha / 255 : 1,
+            alpha: mode !== 0 ? alpha / 255 : 1,
             m: [(c[2] - c[0]) / width, (c[3] - c[1]) / width, (c[6] - c[0]) / height,
                 (c[7] - c[1]) / height, c[0] + 0.5, c[1] + 0.5],
         });
@@ -60,7 +62,7 @@ function readList(name) {
     pictureCanvas.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
     const image = new Image();
     image.src = pictureCanvas.toBuffer('image/png');
-    return { name, image, sprites };
+    return { name, image, sprites, additive: mode === 2 };
 }
 
 const canvas = createCanvas(kW, kH);
@@ -74,6 +76,7 @@ function drawFrame(list, count) {
     ctx.globalCompositeOperation = 'source-over';
     ctx.fillStyle = kBackground;
     ctx.fillRect(0, 0, kW, kH);
+    ctx.globalCompositeOperation = list.additive ? 'lighter' : 'source-over';
     const n = Math.min(count, list.sprites.length);
     for (let i = 0; i < n; ++i) {
         const s = list.sprites[i];
@@ -143,7 +146,7 @@ function mostSpritesWithin(list, byWall) {
 }
 
 const lines = [];
-for (const name of ['W1', 'W2', 'W2b', 'W3', 'W5']) {
+for (const name of ['W1', 'W2', 'W2b', 'W3', 'P', 'W5']) {
     const list = readList(name);
     drawFrame(list, name === 'W5' ? kCheckedW5 : Infinity);
     writeFileSync(join(dir, name + '.rgba'), ctx.getImageData(0, 0, kW, kH).data);

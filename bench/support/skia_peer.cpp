@@ -21,7 +21,7 @@ void WriteSpriteListFile(const std::string& dir, const TSpriteList& list) {
     if (!out) throw std::runtime_error(path + ": cannot be written");
     Put(out, list.Texture.Width);
     Put(out, list.Texture.Height);
-    Put(out, list.Blended ? 1 : 0);
+    Put(out, list.Additive ? 2 : list.Blended ? 1 : 0);
     Put(out, static_cast<int32_t>(list.Sprites.size()));
     out.write(reinterpret_cast<const char*>(list.Texture.Texels.data()),
               static_cast<std::streamsize>(list.Texture.Texels.size() * 4));

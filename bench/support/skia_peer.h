@@ -13,7 +13,8 @@
 
 #include "sprite_lists.h"
 
-// Writes list to <dir>/<list name>.sprites: int32 width, height, blended, count; the texels
+// Writes list to <dir>/<list name>.sprites: int32 width, height, how it is drawn (0 opaque,
+// 1 blended, 2 additive light), count; the texels
 // (A8R8G8B8, rows packed); then per sprite int32 alpha, bright and the four corners as float x, y
 // pairs. Throws when the file cannot be written.
 void WriteSpriteListFile(const std::string& dir, const TSpriteList& list);
