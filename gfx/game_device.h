@@ -69,6 +69,10 @@ class TGameDevice : public TD3DDevice {
     // Draws from now on into Target (made by CreateRenderTarget), or into the back buffer for nil.
     // False, with LastError saying why, when Direct3D refuses (a texture locked, say).
     bool SetRenderTarget(PTextureInfo Target);
+    // Keeps drawing (sprites, rectangles, lines, Clear) within the W x H pixels from (X, Y) of the
+    // current target, until the next SetViewport or SetRenderTarget, which make it the whole
+    // target again. False, with LastError saying why, for a rectangle not wholly in the target.
+    bool SetViewport(int32_t X, int32_t Y, int32_t W, int32_t H);
     // The current target as Width x Height ARGB pixels, top row first, alpha 255 (a target made
     // with KeepAlpha: its alpha). False, with
     // LastError saying why, without a device or when the pixels cannot be read.

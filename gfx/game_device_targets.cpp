@@ -1,4 +1,4 @@
-// TGameDevice: render targets, reading the current target back, screenshots.
+// TGameDevice: render targets and viewports, reading the current target back, screenshots.
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -73,6 +73,25 @@ bool TGameDevice::SetRenderTarget(PTextureInfo Target) {
     if (hr != D3D_OK)
         return Fail("Direct3D refused the render target; is its texture locked? (" +
                     HResultText(hr) + ")");
+    return true;
+}
+
+bool TGameDevice::SetViewport(int32_t X, int32_t Y, int32_t W, int32_t H) {
+    if (Direct3DDevice() == nullptr) return Fail("there is no Direct3D device");
+    if (X < 0 || Y < 0 || W <= 0 || H <= 0)
+        return Fail("a viewport needs a positive width and height from a corner in the target");
+    const D3DVIEWPORT9 viewport{static_cast<DWORD>(X),
+                                static_cast<DWORD>(Y),
+                                static_cast<DWORD>(W),
+                                static_cast<DWORD>(H),
+                                0.0f,
+                                1.0f};
+    const HRESULT hr = Direct3DDevice()->SetViewport(&viewport);
+    if (hr != D3D_OK)
+        return Fail("Direct3D refused the viewport of " + std::to_string(W) + " x " +
+                    std::to_string(H) + " pixels from (" + std::to_string(X) + ", " +
+                    std::to_string(Y) + "): it must lie within the target (" + HResultText(hr) +
+                    ")");
     return true;
 }
 

@@ -103,6 +103,50 @@ TEST(GameDeviceTargetsTest, AScenePaintedIntoATargetEqualsItInTheBackBuffer) {
                 << "pixel " << x << "," << y;
 }
 
+// A viewport keeps the scene within its rectangle: inside it the pixels are the scene's as drawn
+// on the whole target, outside them what was there before; one beyond the target is refused in
+// words, and a new render target is drawn whole again.
+TEST(GameDeviceTargetsTest, AViewportKeepsTheSceneWithinItsRectangle) {
+    TGameDevicePair pair;
+    ASSERT_TRUE(pair.A.Init(kW, kH, 32, false));
+    ASSERT_TRUE(pair.B.Init(kW, kH, 32, false));
+    constexpr TArgb kBefore = 0xFF10F010u;
+    constexpr int32_t kX = 7, kY = 5, kVW = 21, kVH = 14;
+
+    ASSERT_TRUE(pair.A.BeginScene());
+    ASSERT_TRUE(pair.A.Clear(kBefore));
+    EXPECT_FALSE(pair.A.SetViewport(30, 20, 11, 10));
+    EXPECT_NE(pair.A.LastError().find("within the target"), std::string::npos)
+        << pair.A.LastError();
+    ASSERT_TRUE(pair.A.SetViewport(kX, kY, kVW, kVH));
+    DrawScene(pair.A, pair.Texture(pair.A, 32, 16));
+    std::vector<TArgb> clipped, whole;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(pair.A.ReadPixels(clipped, w, h));
+    ASSERT_TRUE(pair.B.BeginScene());
+    DrawScene(pair.B, pair.Texture(pair.B, 32, 16));
+    ASSERT_TRUE(pair.B.ReadPixels(whole, w, h));
+    ASSERT_EQ(clipped.size(), whole.size());
+    for (int32_t y = 0; y < kH; ++y) {
+        for (int32_t x = 0; x < kW; ++x) {
+            const size_t i = static_cast<size_t>(y) * kW + x;
+            const bool inside = x >= kX && x < kX + kVW && y >= kY && y < kY + kVH;
+            ASSERT_EQ(clipped[i], inside ? whole[i] : kBefore) << "pixel " << x << "," << y;
+        }
+    }
+
+    // Into a render target and back: the back buffer is drawn whole again.
+    PTextureInfo target = pair.A.CreateRenderTarget(8, 8);
+    ASSERT_NE(target, nullptr);
+    pair.owned.emplace_back(&pair.A, target);
+    ASSERT_TRUE(pair.A.SetRenderTarget(target));
+    ASSERT_TRUE(pair.A.SetRenderTarget(nullptr));
+    ASSERT_TRUE(pair.A.Clear(0xFF0000FFu));
+    ASSERT_TRUE(pair.A.ReadPixels(clipped, w, h));
+    for (size_t i = 0; i < clipped.size(); ++i)
+        ASSERT_EQ(clipped[i], 0xFF0000FFu) << "pixel " << i % kW << "," << i / kW;
+}
+
 // A target made with KeepAlpha holds the alpha drawn into it: transparent where only the clear
 // reached, the picture's own alpha where it was drawn in mode 0. Drawn in mode 2 afterwards, it
 // blends by that alpha: the background shows where it was transparent.
