@@ -198,7 +198,9 @@ void TDrawQueue::SendAhead() {
     workerStats_.assign(static_cast<size_t>(used), TSoftwareDrawStats{});
     PrepareShares(used);
     flightJob_ = [this](int32_t piece, int32_t worker) {
-        DrawPiece(flight_, flightEnds_, piece, worker);
+        DrawPiece(flightEnds_, piece, worker, [this](TRowBand band, TSoftwareDrawStats& stats) {
+            DrawBand(flight_, band, stats);
+        });
     };
     threads_.Start(used, pieces, flightJob_);
     inFlight_ = true;
@@ -221,17 +223,6 @@ void TDrawQueue::PrepareShares(int32_t used) {
     if (sharesFresh_) shares_.clear();
     sharesFresh_ = false;
     if (shares_.size() < static_cast<size_t>(used)) shares_.resize(static_cast<size_t>(used));
-}
-
-void TDrawQueue::DrawPiece(const THeld& held, const std::vector<int32_t>& ends, int32_t piece,
-                           int32_t worker) {
-    const int32_t begin = piece == 0 ? 0 : ends[static_cast<size_t>(piece) - 1];
-    TSoftwareDrawStats& stats = workerStats_[static_cast<size_t>(worker)];
-    const uint64_t before = stats.DrawnPixels() + stats.ClearedPixels;
-    DrawBand(held, TRowBand{begin, ends[static_cast<size_t>(piece)]}, stats);
-    TSoftwareBandShare& share = shares_[static_cast<size_t>(worker)];
-    share.Pixels += stats.DrawnPixels() + stats.ClearedPixels - before;
-    ++share.Pieces;
 }
 
 void TDrawQueue::DrawLarge(const TPipeline& p, D3DPRIMITIVETYPE type, uint32_t count,
@@ -272,13 +263,9 @@ void TDrawQueue::EndFrame() {
 }
 
 void TDrawQueue::Discard() {
-    if (inFlight_) {
-        inFlight_ = false;
-        try {
-            threads_.Wait();
-        } catch (...) {  // dropped with the rest
-        }
-        flight_.Clear();
+    try {
+        Land();
+    } catch (...) {  // dropped with the rest
     }
     held_.Clear();
     ForgetWork();
@@ -312,15 +299,21 @@ void TDrawQueue::InBands(DrawBandFn&& drawBand) {
     workerStats_.assign(static_cast<size_t>(used), TSoftwareDrawStats{});
     PrepareShares(used);
     threads_.Run(used, pieces, [&](int32_t piece, int32_t worker) {
-        const int32_t begin = piece == 0 ? 0 : pieceEnds_[static_cast<size_t>(piece) - 1];
-        TSoftwareDrawStats& stats = workerStats_[static_cast<size_t>(worker)];
-        const uint64_t before = stats.DrawnPixels() + stats.ClearedPixels;
-        drawBand(TRowBand{begin, pieceEnds_[static_cast<size_t>(piece)]}, stats);
-        TSoftwareBandShare& share = shares_[static_cast<size_t>(worker)];
-        share.Pixels += stats.DrawnPixels() + stats.ClearedPixels - before;
-        ++share.Pieces;
+        DrawPiece(pieceEnds_, piece, worker, drawBand);
     });
     for (const TSoftwareDrawStats& s : workerStats_) stats_ += s;
+}
+
+template <class DrawBandFn>
+void TDrawQueue::DrawPiece(const std::vector<int32_t>& ends, int32_t piece, int32_t worker,
+                           DrawBandFn&& drawBand) {
+    const int32_t begin = piece == 0 ? 0 : ends[static_cast<size_t>(piece) - 1];
+    TSoftwareDrawStats& stats = workerStats_[static_cast<size_t>(worker)];
+    const uint64_t before = stats.DrawnPixels() + stats.ClearedPixels;
+    drawBand(TRowBand{begin, ends[static_cast<size_t>(piece)]}, stats);
+    TSoftwareBandShare& share = shares_[static_cast<size_t>(worker)];
+    share.Pixels += stats.DrawnPixels() + stats.ClearedPixels - before;
+    ++share.Pieces;
 }
 
 void TDrawQueue::DrawBand(const THeld& held, TRowBand band, TSoftwareDrawStats& stats) const {

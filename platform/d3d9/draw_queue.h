@@ -93,9 +93,11 @@ class TDrawQueue final : public TPendingTextureReads,
     void Land();
     // Shares of the band threads for used threads, started over after a frame's end.
     void PrepareShares(int32_t used);
-    // One piece of held: its rows from ends, its counts to worker's.
-    void DrawPiece(const THeld& held, const std::vector<int32_t>& ends, int32_t piece,
-                   int32_t worker);
+    // Runs drawBand(band, stats) for the rows of piece (from ends), with worker's counts, and
+    // adds what it drew to worker's share.
+    template <class DrawBandFn>
+    void DrawPiece(const std::vector<int32_t>& ends, int32_t piece, int32_t worker,
+                   DrawBandFn&& drawBand);
     // Runs drawBand(band, stats) for the whole target, or for the pieces that the held work
     // divides into on the band threads, adding up the counts.
     template <class DrawBandFn>

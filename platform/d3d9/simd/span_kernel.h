@@ -550,23 +550,16 @@ SPAN_INLINE U BlendGeneral(const TSpanJob& job, U color, U dst) {
         MulFields(cRb, FactorFields<kAlpha>(job.SrcFactor, cRb, sa, dRb, da, kFieldMask)));
     const U pRb = Div255Fields(
         MulFields(dRb, FactorFields<kAlpha>(job.DestFactor, cRb, sa, dRb, da, kFieldMask)));
-    if constexpr (kAlpha) {
-        const U cAg = (color >> 8) & kFieldMask, dAg = (d >> 8) & kFieldMask;
-        const U sAg = Div255Fields(
-            MulFields(cAg, FactorFields<true>(job.SrcFactor, cAg, sa, dAg, da, kFieldMask)));
-        const U pAg = Div255Fields(
-            MulFields(dAg, FactorFields<true>(job.DestFactor, cAg, sa, dAg, da, kFieldMask)));
-        return BlendOpFields(job.BlendOp, sRb, pRb, cRb, dRb) |
-               BlendOpFields(job.BlendOp, sAg, pAg, cAg, dAg) << 8;
-    } else {
-        const U cG = (color >> 8) & 255u, dG = (d >> 8) & 255u;
-        const U sG = Div255Fields(
-            MulFields(cG, FactorFields<false>(job.SrcFactor, cG, sa & 255u, dG, da, 255u)));
-        const U pG = Div255Fields(
-            MulFields(dG, FactorFields<false>(job.DestFactor, cG, sa & 255u, dG, da, 255u)));
-        return BlendOpFields(job.BlendOp, sRb, pRb, cRb, dRb) |
-               (BlendOpFields(job.BlendOp, sG, pG, cG, dG) & 255u) << 8;
-    }
+    // G alone in the low field of the second word, or A beside it in the high one.
+    constexpr uint32_t kAg = kAlpha ? kFieldMask : 255u;
+    const U saAg = kAlpha ? sa : sa & 255u;
+    const U cAg = (color >> 8) & kAg, dAg = (d >> 8) & kAg;
+    const U sAg =
+        Div255Fields(MulFields(cAg, FactorFields<kAlpha>(job.SrcFactor, cAg, saAg, dAg, da, kAg)));
+    const U pAg =
+        Div255Fields(MulFields(dAg, FactorFields<kAlpha>(job.DestFactor, cAg, saAg, dAg, da, kAg)));
+    const U ag = BlendOpFields(job.BlendOp, sAg, pAg, cAg, dAg);
+    return BlendOpFields(job.BlendOp, sRb, pRb, cRb, dRb) | (kAlpha ? ag : ag & 255u) << 8;
 }
 
 // Texture stage 0, the alpha test and the blend for N pixels of the texel lanes and diffuse
