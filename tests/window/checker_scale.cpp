@@ -6,38 +6,10 @@
 // Exit status 0 when the frame is shown so, 1 when not, 2 when the file cannot be read.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
-#include <vector>
+
+#include "tests/window/ppm_image.h"
 
 namespace {
-
-struct TPpm {
-    int Width = 0, Height = 0;
-    std::vector<unsigned char> Rgb;
-    // 0xRRGGBB at (x, y).
-    unsigned At(int x, int y) const {
-        const unsigned char* p = &Rgb[(static_cast<size_t>(y) * Width + x) * 3];
-        return unsigned{p[0]} << 16 | unsigned{p[1]} << 8 | p[2];
-    }
-};
-
-bool Read(const char* path, TPpm& image) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> image.Width >> image.Height >> maxval;
-    in.get();
-    if (!in || magic != "P6" || maxval != 255 || image.Width <= 0 || image.Height <= 0) {
-        std::fprintf(stderr, "checker_scale: %s is not an 8-bit binary PPM\n", path);
-        return false;
-    }
-    image.Rgb.resize(static_cast<size_t>(image.Width) * image.Height * 3);
-    in.read(reinterpret_cast<char*>(image.Rgb.data()),
-            static_cast<std::streamsize>(image.Rgb.size()));
-    if (!in) std::fprintf(stderr, "checker_scale: %s is cut short\n", path);
-    return static_cast<bool>(in);
-}
 
 constexpr unsigned kRed = 0xFF0000;
 constexpr unsigned kBlue = 0x0000FF;
@@ -49,15 +21,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: checker_scale <screen.ppm> <frame width> <frame height>\n");
         return 2;
     }
-    TPpm screen;
-    if (!Read(argv[1], screen)) return 2;
+    TPpmImage screen;
+    if (!ReadPpm("checker_scale", argv[1], screen)) return 2;
     const int frameWidth = std::atoi(argv[2]);
     const int frameHeight = std::atoi(argv[3]);
     // The box of every pure red or blue pixel on the screen.
     int left = screen.Width, top = screen.Height, right = -1, bottom = -1;
     for (int y = 0; y < screen.Height; ++y) {
         for (int x = 0; x < screen.Width; ++x) {
-            const unsigned c = screen.At(x, y);
+            const unsigned c = screen.Colour(x, y);
             if (c != kRed && c != kBlue) continue;
             if (x < left) left = x;
             if (x > right) right = x;
@@ -84,11 +56,11 @@ int main(int argc, char** argv) {
             const int fx = (x - left) / k;
             const int fy = (y - top) / k;
             const unsigned want = (fx + fy) % 2 == 0 ? kRed : kBlue;
-            if (screen.At(x, y) != want) {
+            if (screen.Colour(x, y) != want) {
                 std::printf(
                     "screen pixel (%d, %d) of frame pixel (%d, %d) at %dx is %06x, not "
                     "%06x\n",
-                    x, y, fx, fy, k, screen.At(x, y), want);
+                    x, y, fx, fy, k, screen.Colour(x, y), want);
                 return 1;
             }
         }

@@ -41,15 +41,7 @@ sleep 0.3
 grep -qx 'down 37 201' "$work/stdout" || fail "a click at window pixel (37, 201) was not handed over there: $(grep down "$work/stdout")"
 
 xdotool key Escape
-for _ in $(seq 50); do
-    running || break
-    sleep 0.1
-done
-running && fail "Esc did not end the loop within 5 s"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the loop ended with status $status"
+expect_esc_ended loop 5
 [ -s "$work/stderr" ] && fail "the loop wrote to standard error"
 read -r _ frames _ seconds < <(grep '^frames ' "$work/stdout")
 [ -n "${seconds:-}" ] || fail "the probe did not say how many frames it drew"

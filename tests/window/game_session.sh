@@ -17,6 +17,25 @@ fail() {
     exit 1
 }
 running() { kill -0 "$pid" 2>/dev/null; }
+# fail_with <file> <why>: fails, showing the end of the file (a log, the events a probe wrote).
+fail_with() {
+    echo "--- $1:" >&2
+    tail -n 40 "$1" >&2
+    fail "$2"
+}
+# expect_esc_ended <name> [seconds]: waits up to seconds (10) for the program ($pid) to end after
+# Esc, wanting status 0; name says what it is in the failures.
+expect_esc_ended() {
+    local name=$1 seconds=${2:-10} status=0
+    for _ in $(seq $((seconds * 10))); do
+        running || break
+        sleep 0.1
+    done
+    running && fail "Esc did not end the $name within $seconds s"
+    wait "$pid" || status=$?
+    pid=
+    [ "$status" -eq 0 ] || fail "the $name ended with status $status"
+}
 
 # Starts the game in the work folder and waits for its window to show; game is its id.
 game=

@@ -5,46 +5,18 @@
 // Exit status 0 when every pixel agrees, 1 when some do not, 2 when a file cannot be read.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
-#include <vector>
 
-namespace {
-
-struct TPpm {
-    int Width = 0, Height = 0;
-    std::vector<unsigned char> Rgb;
-    const unsigned char* At(int x, int y) const {
-        return &Rgb[(static_cast<size_t>(y) * Width + x) * 3];
-    }
-};
-
-bool Read(const char* path, TPpm& image) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> image.Width >> image.Height >> maxval;
-    in.get();
-    if (!in || magic != "P6" || maxval != 255 || image.Width <= 0 || image.Height <= 0) {
-        std::fprintf(stderr, "letterbox_compare: %s is not an 8-bit binary PPM\n", path);
-        return false;
-    }
-    image.Rgb.resize(static_cast<size_t>(image.Width) * image.Height * 3);
-    in.read(reinterpret_cast<char*>(image.Rgb.data()),
-            static_cast<std::streamsize>(image.Rgb.size()));
-    if (!in) std::fprintf(stderr, "letterbox_compare: %s is cut short\n", path);
-    return static_cast<bool>(in);
-}
-
-}  // namespace
+#include "tests/window/ppm_image.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: letterbox_compare <picture.ppm> <screen.ppm> <tolerance>\n");
         return 2;
     }
-    TPpm picture, screen;
-    if (!Read(argv[1], picture) || !Read(argv[2], screen)) return 2;
+    TPpmImage picture, screen;
+    if (!ReadPpm("letterbox_compare", argv[1], picture) ||
+        !ReadPpm("letterbox_compare", argv[2], screen))
+        return 2;
     const int tolerance = std::atoi(argv[3]);
 
     // The largest rectangle of the picture's proportions, centred.

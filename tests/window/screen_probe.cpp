@@ -3,30 +3,17 @@
 // Usage: screen_probe <shot.ppm> <RRGGBB> <tolerance>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
-#include <vector>
+
+#include "tests/window/ppm_image.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: screen_probe <shot.ppm> <RRGGBB> <tolerance>\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maxval = 0;
-    in >> magic >> width >> height >> maxval;
-    in.get();
-    if (!in || magic != "P6" || maxval != 255 || width <= 0 || height <= 0) {
-        std::fprintf(stderr, "screen_probe: %s is not an 8-bit binary PPM\n", argv[1]);
-        return 2;
-    }
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    if (!in) {
-        std::fprintf(stderr, "screen_probe: %s is cut short\n", argv[1]);
-        return 2;
-    }
+    TPpmImage shot;
+    if (!ReadPpm("screen_probe", argv[1], shot)) return 2;
+    const int width = shot.Width, height = shot.Height;
     const unsigned long colour = std::strtoul(argv[2], nullptr, 16);
     const int want[3] = {static_cast<int>(colour >> 16 & 0xFF),
                          static_cast<int>(colour >> 8 & 0xFF), static_cast<int>(colour & 0xFF)};
@@ -35,7 +22,7 @@ int main(int argc, char** argv) {
     int left = width, top = height, right = -1, bottom = -1;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            const unsigned char* p = shot.At(x, y);
             bool match = true;
             for (int c = 0; c < 3; ++c) match = match && std::abs(p[c] - want[c]) <= tolerance;
             if (!match) continue;

@@ -9,11 +9,6 @@
 set -u
 probe=$1 checker=$2
 source "$(dirname "$0")/game_session.sh"
-fail_with() {
-    echo "--- $1:" >&2
-    tail -n 40 "$1" >&2
-    fail "$2"
-}
 command -v weston >/dev/null || fail "weston is not installed (make deps installs it)"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -78,13 +73,5 @@ for target in "${targets[@]}"; do
         fail_with "$work/events" "a click on frame pixel ($target) did not land there"
 done
 xdotool key Escape
-for _ in $(seq 50); do
-    running || break
-    sleep 0.1
-done
-running && fail "Esc did not end the probe within 5 s"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" -eq 0 ] || fail "the probe ended with status $status"
+expect_esc_ended probe 5
 echo "wayland high-density test passed: crisp at 2x and 3x on a scale-2 screen, clicks on their pixels"

@@ -11,11 +11,6 @@ set -u
 maze=$1 tiles=$2 sprites=$3
 source "$(dirname "$0")/game_session.sh"
 weston_pid=
-fail_with() {
-    echo "--- $1:" >&2
-    tail -n 40 "$1" >&2
-    fail "$2"
-}
 command -v weston >/dev/null || fail "weston is not installed (make deps installs it)"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
