@@ -124,9 +124,28 @@ TDrawQueue::TDrawQueue(TSurface& target, TSoftwareDrawStats& stats)
     : target_(target),
       stats_(stats),
       banding_(StartBanding()),
-      bands_(0),
+      bandCount_(0),
       holding_(banding_ == TSoftwareBanding::Always) {
     rowWork_.assign(static_cast<size_t>(target.Height) + 1, 0);
+}
+
+TDrawQueue::~TDrawQueue() {
+    try {
+        Land();
+    } catch (...) {  // nobody is left to be told
+    }
+}
+
+void TDrawQueue::SetBandThreads(const std::shared_ptr<TDeviceBands>& bands) {
+    if (bands_.lock() == bands) return;
+    Flush();
+    bands_ = bands;
+}
+
+std::shared_ptr<TDeviceBands> TDrawQueue::TakeBands() {
+    std::shared_ptr<TDeviceBands> bands = bands_.lock();
+    if (bands && bands->Flying != nullptr && bands->Flying != this) bands->Flying->Land();
+    return bands;
 }
 
 void TDrawQueue::SetBanding(TSoftwareBanding banding) {
@@ -137,11 +156,11 @@ void TDrawQueue::SetBanding(TSoftwareBanding banding) {
 
 void TDrawQueue::SetBandCount(int32_t bands) {
     Flush();
-    bands_ = bands;
+    bandCount_ = bands;
 }
 
 int32_t TDrawQueue::Threads() const {
-    if (bands_ > 0) return bands_;
+    if (bandCount_ > 0) return bandCount_;
     static const int32_t start = StartBandCount();
     return start;
 }
@@ -180,13 +199,15 @@ void TDrawQueue::Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE 
     held_.Commands.push_back(c);
     if (held_.Vertices.size() >= kMostHeldBytes || held_.Commands.size() >= kMostHeldCommands)
         Flush();
-    else if (Threads() > 1 && (inFlight_ ? heldWork_ >= kAheadWork && threads_.Finished()
+    else if (Threads() > 1 && (inFlight_ ? heldWork_ >= kAheadWork && flightBands_->Threads.Finished()
                                          : heldWork_ >= kFirstAheadWork))
         SendAhead();
 }
 
 void TDrawQueue::SendAhead() {
     Land();
+    std::shared_ptr<TDeviceBands> bands = TakeBands();
+    if (!bands) return;  // no threads: drawn at the frame's end
     const int32_t threads = Threads();
     CutPieces(threads);
     ForgetWork();
@@ -202,15 +223,21 @@ void TDrawQueue::SendAhead() {
             DrawBand(flight_, band, stats);
         });
     };
-    threads_.Start(used, pieces, flightJob_);
+    bands->Threads.Start(used, pieces, flightJob_);
+    bands->Flying = this;
+    flightBands_ = std::move(bands);
     inFlight_ = true;
 }
 
 void TDrawQueue::Land() {
     if (!inFlight_) return;
     inFlight_ = false;
+    // Kept until the threads have let go of the part: once the device has gone, this queue may
+    // hold the threads' last owner.
+    const std::shared_ptr<TDeviceBands> bands = std::move(flightBands_);
+    bands->Flying = nullptr;
     try {
-        threads_.Wait();
+        bands->Threads.Wait();
     } catch (...) {
         flight_.Clear();
         throw;
@@ -291,14 +318,16 @@ void TDrawQueue::InBands(DrawBandFn&& drawBand) {
     CutPieces(threads);
     ForgetWork();
     const auto pieces = static_cast<int32_t>(pieceEnds_.size());
-    if (pieces <= 1) {
+    std::shared_ptr<TDeviceBands> bands;
+    if (pieces > 1) bands = TakeBands();
+    if (!bands) {  // one piece, or no threads since the device has gone
         drawBand(TRowBand{0, target_.Height}, stats_);
         return;
     }
     const int32_t used = std::min(threads, pieces);
     workerStats_.assign(static_cast<size_t>(used), TSoftwareDrawStats{});
     PrepareShares(used);
-    threads_.Run(used, pieces, [&](int32_t piece, int32_t worker) {
+    bands->Threads.Run(used, pieces, [&](int32_t piece, int32_t worker) {
         DrawPiece(pieceEnds_, piece, worker, drawBand);
     });
     for (const TSoftwareDrawStats& s : workerStats_) stats_ += s;

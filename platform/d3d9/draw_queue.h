@@ -4,7 +4,8 @@
 // bands of rows on as many threads as there are cores. The frame is cut into a few more pieces
 // than threads, each holding an equal share of the frame's estimated work, and each thread takes
 // the next piece when it has finished one. A piece runs every held command that reaches its rows,
-// in order and clipped to them, so the pixels are those of drawing at once.
+// in order and clipped to them, so the pixels are those of drawing at once. The queues of one
+// device (its back buffer's and its render targets') draw on the device's one set of band threads.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,11 +20,34 @@
 
 namespace soft3d {
 
+class TDrawQueue;
+
+// The band threads of one device, shared by the queues of its back buffer and its render targets.
+// One round runs on them at a time: the queue whose part sent ahead may still be running is named
+// here, and any other queue lands that part (waits for it, taking its pieces left) before it
+// starts a round of its own. What one queue draws is read by another only through a texture's
+// texels, taken after the reading queue's held draws are done, or after the drawing queue is
+// flushed (StretchRect, a read back), so landing the part early keeps every result.
+struct TDeviceBands {
+    TBandThreads Threads;
+    TDrawQueue* Flying = nullptr;
+};
+
 class TDrawQueue final : public TPendingTextureReads,
                          public std::enable_shared_from_this<TDrawQueue> {
   public:
     // target and stats belong to the device and outlive the queue's use of them (Discard).
     TDrawQueue(TSurface& target, TSoftwareDrawStats& stats);
+    // Lands a part still in flight (nothing is dropped from the threads' hands).
+    ~TDrawQueue();
+    TDrawQueue(const TDrawQueue&) = delete;
+    TDrawQueue& operator=(const TDrawQueue&) = delete;
+
+    // The threads held frames are drawn on: the device's, kept by the device; the queue only
+    // borrows them for a round, so that a render target outliving its device draws on the
+    // caller's thread alone (one band) once the device and its threads are gone. Carries out
+    // what is held first when they change.
+    void SetBandThreads(const std::shared_ptr<TDeviceBands>& bands);
 
     // Both carry out what is held first.
     void SetBanding(TSoftwareBanding banding);
@@ -89,8 +113,12 @@ class TDrawQueue final : public TPendingTextureReads,
     // next draws meanwhile: a frame of many small draws is drawn while the program still makes
     // it. The part sent before is drawn to its end first, so the parts keep their order.
     void SendAhead();
-    // Waits for the part sent ahead (the caller taking its pieces left) and adds its counts.
+    // Waits for the part sent ahead (the caller taking its pieces left) and adds its counts. Also
+    // called by another queue of the device about to start a round.
     void Land();
+    // The device's threads for a round of this queue, the part another queue sent ahead landed;
+    // nil when the device is gone.
+    std::shared_ptr<TDeviceBands> TakeBands();
     // Shares of the band threads for used threads, started over after a frame's end.
     void PrepareShares(int32_t used);
     // Runs drawBand(band, stats) for the rows of piece (from ends), with worker's counts, and
@@ -123,7 +151,7 @@ class TDrawQueue final : public TPendingTextureReads,
     TSoftwareDrawStats& stats_;
     bool fastPaths_ = true;
     TSoftwareBanding banding_;
-    int32_t bands_;  // threads; 0 for one per core
+    int32_t bandCount_;  // threads; 0 for one per core
     // Without threads (the web build) nothing is held: every call is drawn at once, and the
     // holding and banding code is left out of the program.
     static constexpr bool kCanHold = SOFT3D_THREADS != 0;
@@ -138,13 +166,14 @@ class TDrawQueue final : public TPendingTextureReads,
     std::vector<int32_t> flightEnds_;
     TBandThreads::TPieceFn flightJob_;
     bool inFlight_ = false;
+    std::shared_ptr<TDeviceBands> flightBands_;  // while inFlight_: the threads drawing it
     bool sharesFresh_ = true;
     std::vector<int64_t> rowWork_;  // estimated work starting (+) and ending (-) at each row
     int64_t heldWork_ = 0;
     std::vector<int32_t> pieceEnds_;
     std::vector<TSoftwareDrawStats> workerStats_;
     std::vector<TSoftwareBandShare> shares_;
-    TBandThreads threads_;
+    std::weak_ptr<TDeviceBands> bands_;
 };
 
 }  // namespace soft3d

@@ -27,7 +27,9 @@ TSoftwareDevice::TSoftwareDevice(IDirect3D9* adapter, HWND focusWindow,
       states_(DefaultDeviceStates(params.EnableAutoDepthStencil != FALSE)) {
     backBuffer_.Allocate(params.BackBufferFormat, static_cast<int32_t>(params.BackBufferWidth),
                          static_cast<int32_t>(params.BackBufferHeight));
+    bands_ = std::make_shared<TDeviceBands>();
     queue_ = std::make_shared<TDrawQueue>(backBuffer_, stats_);
+    queue_->SetBandThreads(bands_);
     backBufferSurface_ = std::make_unique<TSoftwareSurface>(backBuffer_, queue_, this);
     target_ = backBufferSurface_.get();
     targetQueue_ = queue_.get();

@@ -93,6 +93,9 @@ class TSoftwareDevice final : public TRefCounted<IDirect3DDevice9> {
     D3DVIEWPORT9 viewport_{};  // within the current target
     bool inScene_ = false;
     TSoftwareDrawStats stats_;
+    // The band threads of every queue the device draws into (started by the first frame drawn
+    // in bands); the queues borrow them, so a render target outliving the device has none.
+    std::shared_ptr<TDeviceBands> bands_;
     std::shared_ptr<TDrawQueue> queue_;  // textures it may read keep a weak reference
     std::unique_ptr<TSoftwareSurface> backBufferSurface_;  // counted through the device
     TSoftwareSurface* target_ = nullptr;                   // the back buffer or heldTarget_

@@ -93,6 +93,7 @@ HRESULT TSoftwareDevice::SetRenderTarget(DWORD RenderTargetIndex,
     pipelineDirty_ = true;  // whether the texture of stage 0 is the target
     if (next != backBufferSurface_.get()) {
         heldTarget_ = ComRef<IDirect3DSurface9>::Retain(next);
+        next->Queue()->SetBandThreads(bands_);
         next->Queue()->SetFastPaths(fastPaths_);
         if (banding_) next->Queue()->SetBanding(*banding_);
         if (bandCount_) next->Queue()->SetBandCount(*bandCount_);

@@ -1,8 +1,8 @@
 #pragma once
 // What tests and tools may see of the software Direct3D 9 behind the interfaces: the back buffer
 // of a device, the levels of a texture, the TextureCaps the adapter reports, a switch that sends
-// every triangle through the general drawing path, how frames are drawn (at once or in two bands
-// on two threads), and the choice of instruction set of the span routines.
+// every triangle through the general drawing path, how frames are drawn (at once or in bands of
+// rows on the device's threads), and the choice of instruction set of the span routines.
 #include <cstdint>
 #include <vector>
 

@@ -3,7 +3,8 @@
 // pool and usage they were made for. Three kinds: a plain surface of its own (counted on its own),
 // the level-0 surface of a render-target texture and a device's back buffer (both counted through
 // their owner, the texture or the device, as Direct3D counts them). A surface that can be drawn
-// into has a draw queue of its own; the device sends its draws to the queue of the current target.
+// into has a draw queue of its own, drawn in bands on its device's threads; the device sends its
+// draws to the queue of the current target.
 #include <atomic>
 #include <memory>
 
