@@ -199,8 +199,9 @@ void TDrawQueue::Hold(const TPipeline& p, uint64_t generation, D3DPRIMITIVETYPE 
     held_.Commands.push_back(c);
     if (held_.Vertices.size() >= kMostHeldBytes || held_.Commands.size() >= kMostHeldCommands)
         Flush();
-    else if (Threads() > 1 && (inFlight_ ? heldWork_ >= kAheadWork && flightBands_->Threads.Finished()
-                                         : heldWork_ >= kFirstAheadWork))
+    else if (Threads() > 1 &&
+             (inFlight_ ? heldWork_ >= kAheadWork && flightBands_->Threads.Finished()
+                        : heldWork_ >= kFirstAheadWork))
         SendAhead();
 }
 
