@@ -2,13 +2,14 @@
 // threads: a part one queue sent ahead is landed before another queue's round, whichever queue
 // holds the next round, so that the pixels are those of drawing at once; the threads are the
 // device's and nothing uses them after it has gone, whatever outlives it.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <dirent.h>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "d3d_test_device.h"
@@ -110,7 +111,8 @@ struct TTargetPair {
 TEST(SharedBandsTest, TargetsAndTheBackBufferTakeTheirTurnsOnTheThreads) {
     for (const D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}) {
         for (const int32_t threads : {2, 3, 8}) {
-            SCOPED_TRACE(testing::Message() << "format " << format << ", " << threads << " threads");
+            SCOPED_TRACE(testing::Message()
+                         << "format " << format << ", " << threads << " threads");
             TTargetPair pair(format, threads);
             TRandomScene r(7717u * static_cast<uint32_t>(threads) + format);
             constexpr int32_t kW = TTargetPair::kW, kH = TTargetPair::kH;
@@ -162,24 +164,26 @@ int32_t ThreadsOfThisProcess() {
 // A device drawing its back buffer and two render targets in bands on four threads starts three
 // threads beside the caller's, not three for each, and they end with the device.
 TEST(SharedBandsTest, ADeviceStartsOneSetOfThreadsForAllItsTargets) {
+    // A thread started and ended first: a sanitizer's own thread, started with the first one,
+    // is then counted in before.
+    std::thread([] {}).join();
     const int32_t before = ThreadsOfThisProcess();
     ASSERT_GT(before, 0) << "no /proc/self/task";
     {
         TTargetPair pair(D3DFMT_X8R8G8B8, 4);
-        const ComRef<IDirect3DTexture9> second =
-            MakeTarget(pair.Banded.Get(), TTargetPair::kTargetW, TTargetPair::kTargetH,
-                       D3DFMT_X8R8G8B8);
+        const ComRef<IDirect3DTexture9> second = MakeTarget(
+            pair.Banded.Get(), TTargetPair::kTargetW, TTargetPair::kTargetH, D3DFMT_X8R8G8B8);
         TRandomScene r(5);
         // Each target drawn in bands, then left (its draws done) or read: the threads started
         // for the first are those of the others.
-        for (IDirect3DSurface9* target : {pair.Level[1].Get(), LevelOf(second.Get()).Get(),
-                                          pair.Back[1].Get()}) {
+        for (IDirect3DSurface9* target :
+             {pair.Level[1].Get(), LevelOf(second.Get()).Get(), pair.Back[1].Get()}) {
             ASSERT_EQ(pair.Banded->SetRenderTarget(0, target), D3D_OK);
             pair.Banded->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1, 0);
             pair.Banded->SetTexture(0, pair.Picture[1].Get());
             for (int n = 0; n < 50; ++n)
-                ASSERT_EQ(pair.Banded.TexFan(TurnedSprite(r, TTargetPair::kTargetW,
-                                                          TTargetPair::kTargetH, 40)),
+                ASSERT_EQ(pair.Banded.TexFan(
+                              TurnedSprite(r, TTargetPair::kTargetW, TTargetPair::kTargetH, 40)),
                           D3D_OK);
             pair.Banded->SetTexture(0, nullptr);
             ASSERT_EQ(pair.Banded->SetRenderTarget(0, pair.Back[1].Get()), D3D_OK);
@@ -199,8 +203,8 @@ TEST(SharedBandsTest, ADeviceStartsOneSetOfThreadsForAllItsTargets) {
 // device can be locked and keeps what was drawn into it before it was left.
 TEST(SharedBandsTest, TheDeviceAndItsTargetsGoInAnyOrder) {
     enum class TGoes { DeviceFirstWhileDrawn, TargetFirstWhileDrawn, DeviceFirstAfterLeft };
-    for (const TGoes goes :
-         {TGoes::DeviceFirstWhileDrawn, TGoes::TargetFirstWhileDrawn, TGoes::DeviceFirstAfterLeft}) {
+    for (const TGoes goes : {TGoes::DeviceFirstWhileDrawn, TGoes::TargetFirstWhileDrawn,
+                             TGoes::DeviceFirstAfterLeft}) {
         SCOPED_TRACE(testing::Message() << "case " << static_cast<int>(goes));
         std::optional<TTestDevice> d(std::in_place, D3DFMT_X8R8G8B8, 64, 48);
         ASSERT_TRUE(SetSoftwareBanding(d->Get(), TSoftwareBanding::Always));
