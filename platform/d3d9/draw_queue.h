@@ -28,8 +28,8 @@ class TDrawQueue;
 // starts a round of its own. What one queue draws is read by another only through a texture's
 // texels, taken after the reading queue's held draws are done, or after the drawing queue is
 // flushed (StretchRect, a read back), so landing the part early keeps every result. On cache
-// lines of its own: the next-piece counter every thread takes from shared a line with the next
-// block on the heap, and a banded frame of small sprites took 5 % more CPU time.
+// lines of its own, away from its neighbours on the heap: placed as they fell, the counters every
+// thread takes pieces from cost a banded frame of small sprites 5 % more CPU time.
 struct alignas(64) TDeviceBands {
     TBandThreads Threads;
     alignas(64) TDrawQueue* Flying = nullptr;
