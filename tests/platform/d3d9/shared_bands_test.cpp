@@ -173,11 +173,12 @@ TEST(SharedBandsTest, ADeviceStartsOneSetOfThreadsForAllItsTargets) {
         TTargetPair pair(D3DFMT_X8R8G8B8, 4);
         const ComRef<IDirect3DTexture9> second = MakeTarget(
             pair.Banded.Get(), TTargetPair::kTargetW, TTargetPair::kTargetH, D3DFMT_X8R8G8B8);
+        const ComRef<IDirect3DSurface9> secondLevel = LevelOf(second.Get());
         TRandomScene r(5);
         // Each target drawn in bands, then left (its draws done) or read: the threads started
         // for the first are those of the others.
         for (IDirect3DSurface9* target :
-             {pair.Level[1].Get(), LevelOf(second.Get()).Get(), pair.Back[1].Get()}) {
+             {pair.Level[1].Get(), secondLevel.Get(), pair.Back[1].Get()}) {
             ASSERT_EQ(pair.Banded->SetRenderTarget(0, target), D3D_OK);
             pair.Banded->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1, 0);
             pair.Banded->SetTexture(0, pair.Picture[1].Get());
