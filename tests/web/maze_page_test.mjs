@@ -532,7 +532,9 @@ describe('the sprite show page', () => {
     it('takes MAZE_BANDS from the page\'s address: the threads a frame is drawn on', async () => {
         for (const { bands, threads } of [
             { bands: 'off', threads: () => 0 },  // every frame at once on the page's thread
-            { bands: '4', threads: () => 3 },    // the page's thread and three more
+            // The page's thread and three more, where as many Workers were made at the start
+            // (two for each core beyond the page's; a thread beyond them is refused).
+            { bands: '4', threads: (cores) => Math.min(3, 2 * (cores - 1)) },
             // Every frame in bands, the inset's too: each draw queue with its own threads.
             { bands: 'always', threads: (cores) => 2 * (cores - 1) },
         ]) {
