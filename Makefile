@@ -7,6 +7,9 @@ FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 30
 WEB_BUILD   ?= build-web
 WEB_PORT    ?= 8080
+# The sprite show's program with threads, built apart (every layer with shared memory) into the
+# one-thread build's sprites/ folder.
+WEB_THREADS_BUILD = $(WEB_BUILD)/threads
 # Debian's Emscripten finds its JavaScript helpers (acorn) among the system's node modules.
 EMSDK_ENV   := NODE_PATH=/usr/share/nodejs
 CMAKE_GEN   := -G Ninja
@@ -107,16 +110,23 @@ hello: install-library
 $(WEB_BUILD)/build.ninja: | deps
 	$(EMSDK_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release
 
-web: deps $(WEB_BUILD)/build.ninja
-	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target maze sprites_page
+$(WEB_THREADS_BUILD)/build.ninja: | deps
+	$(EMSDK_ENV) emcmake cmake -S . -B $(WEB_THREADS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+		-DMAZE_WEB_THREADS=ON -DMAZE_WEB_SPRITES_FOLDER=$(abspath $(WEB_BUILD))/sprites
 
+web: deps $(WEB_BUILD)/build.ninja $(WEB_THREADS_BUILD)/build.ninja
+	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target maze sprites_page
+	$(EMSDK_ENV) cmake --build $(WEB_THREADS_BUILD) -j $(JOBS) --target sprites_page
+
+# Served cross-origin isolated, so that the sprite show runs its program with threads.
 serve-web: web
-	@echo "The maze in a browser: http://127.0.0.1:$(WEB_PORT)/"
-	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+	@echo "The maze in a browser: http://127.0.0.1:$(WEB_PORT)/ (the sprite show: /sprites/)"
+	scripts/serve-web.py $(WEB_BUILD) $(WEB_PORT)
 
 # The page in headless Chromium against the frames of the Linux build.
-test-web: deps $(WEB_BUILD)/build.ninja $(BUILD)/build.ninja
+test-web: deps $(WEB_BUILD)/build.ninja $(WEB_THREADS_BUILD)/build.ninja $(BUILD)/build.ninja
 	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target maze sprites_page maze_broken_tiles mouse_probe_page png_probe_page
+	$(EMSDK_ENV) cmake --build $(WEB_THREADS_BUILD) -j $(JOBS) --target sprites_page
 	cmake --build $(BUILD) -j $(JOBS) --target frame_dump png_fixtures png_probe
 	timeout 600 node tests/web/maze_page_test.mjs $(WEB_BUILD) $(BUILD)/tests/web/frame_dump
 

@@ -1,6 +1,14 @@
 # The browser build (Emscripten): the program as maze.js and maze.wasm beside our own page
 # index.html, with the tile sheet embedded where the program looks for it, ./tiles.bmp.
 # The top level calls maze_web_options() before the layers and maze_web_pages() after them.
+#
+# With MAZE_WEB_THREADS the layers are built with threads (shared memory, each thread a Web
+# Worker) and only the sprite show is made of them, as maze-threads.js beside the one-thread
+# program in MAZE_WEB_SPRITES_FOLDER: its page loads that one where it may have shared memory
+# (a cross-origin isolated page), the one-thread program elsewhere. make web builds both.
+option(MAZE_WEB_THREADS "Build the sprite show's page with threads (its second program)" OFF)
+set(MAZE_WEB_SPRITES_FOLDER ${CMAKE_BINARY_DIR}/sprites
+    CACHE PATH "Where the sprite show's page and programs go")
 
 # The options every layer is compiled with.
 macro(maze_web_options)
@@ -12,6 +20,11 @@ macro(maze_web_options)
     # The optimized build is -O2 (size and speed both count in a page).
     set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
     set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+    if(MAZE_WEB_THREADS)
+        # Atomics and shared memory in every object, or the linker refuses the threads.
+        add_compile_options(-pthread)
+        add_link_options(-pthread)
+    endif()
 endmacro()
 
 set(maze_web_page_template ${PROJECT_SOURCE_DIR}/platform/web/index.html)
@@ -25,8 +38,10 @@ foreach(script ${maze_web_png_decoder} ${maze_web_inflater})
     endif()
 endforeach()
 
-# maze_web_program(<target> <folder> <page>): <target> becomes <folder>/maze.js and maze.wasm,
-# <page> <folder>/index.html, beside the PNG decoder as png.js and the inflater as inflate.js.
+# maze_web_program(<target> <folder> <page> [<threaded program>]): <target> becomes
+# <folder>/maze.js and maze.wasm, <page> <folder>/index.html, beside the PNG decoder as png.js and
+# the inflater as inflate.js. The page loads <threaded program> instead of maze.js where it is
+# cross-origin isolated, when one is named.
 function(maze_web_program target folder page)
     set_target_properties(${target} PROPERTIES
         OUTPUT_NAME maze SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${folder})
@@ -34,7 +49,11 @@ function(maze_web_program target folder page)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
                  ${PROJECT_SOURCE_DIR}/platform/web/web_png_library.js)
     # Copied again whenever they change (the configure step watches them).
-    configure_file(${page} ${folder}/index.html COPYONLY)
+    set(MAZE_WEB_THREADED_PROGRAM "")
+    if(ARGC GREATER 3)
+        set(MAZE_WEB_THREADED_PROGRAM ${ARGV3})
+    endif()
+    configure_file(${page} ${folder}/index.html @ONLY)
     configure_file(${maze_web_png_decoder} ${folder}/png.js COPYONLY)
     configure_file(${maze_web_inflater} ${folder}/inflate.js COPYONLY)
 endfunction()
@@ -47,15 +66,41 @@ function(maze_web_page target folder tiles)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${tiles})
 endfunction()
 
-# The sprite show's page in sprites/: options come from the page's address (sprites/?frames=500
-# starts it as --frames 500). The show writes with the built-in font there (no font files).
+# The sprite show's page in MAZE_WEB_SPRITES_FOLDER (sprites/): options come from the page's
+# address (sprites/?frames=500 starts it as --frames 500; MAZE_BANDS=4 sets that variable). The
+# show writes with the built-in font there (no font files). In the build with threads, the show
+# alone, as maze-threads.js there.
 function(maze_web_sprites)
     set(show ${PROJECT_SOURCE_DIR}/examples/sprites)
     add_executable(sprites_page ${show}/main.cpp ${show}/show_options.cpp ${show}/sprite_sheet.cpp
                    ${show}/sprite_field.cpp ${show}/sprite_hit.cpp ${show}/tick_pace.cpp
                    ${show}/show_overlay.cpp ${show}/sprite_form.cpp)
     target_link_libraries(sprites_page PRIVATE gfx platform_forms)
-    maze_web_program(sprites_page ${CMAKE_BINARY_DIR}/sprites ${maze_web_page_template})
+    # The page sets the MAZE_ variables of its address in the program's environment.
+    target_link_options(sprites_page PRIVATE "-sEXPORTED_RUNTIME_METHODS=['ENV']")
+    if(NOT MAZE_WEB_THREADS)
+        maze_web_program(sprites_page ${MAZE_WEB_SPRITES_FOLDER} ${maze_web_page_template}
+                         maze-threads.js)
+        return()
+    endif()
+    set_target_properties(sprites_page PROPERTIES
+        OUTPUT_NAME maze-threads SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MAZE_WEB_SPRITES_FOLDER})
+    # The band threads are made from the page's own thread, which does not return to the browser
+    # while a frame is drawn: a Worker made then would start only after the frame, which waits
+    # for it. So every Worker is made before the program starts, two for each core beyond the
+    # page's own (each draw queue that bands, the back buffer's and the show's inset, has its
+    # own threads); a thread asked for beyond them is refused at once, and the frame is drawn on
+    # the threads there are.
+    # The memory may grow as with one thread; the page's scripts then check the memory's size
+    # at each use (a frame's hand-over, a title), which the linker warns of: that costs nothing
+    # beside a frame.
+    target_link_options(sprites_page PRIVATE -sENVIRONMENT=web,worker -sALLOW_MEMORY_GROWTH=1
+        -Wno-pthreads-mem-growth
+        "-sPTHREAD_POOL_SIZE=Math.max(1,(navigator.hardwareConcurrency||1)-1)*2"
+        -sPTHREAD_POOL_SIZE_STRICT=2
+        "SHELL:--post-js ${PROJECT_SOURCE_DIR}/platform/web/web_threads_post.js")
+    set_property(TARGET sprites_page APPEND PROPERTY LINK_DEPENDS
+                 ${PROJECT_SOURCE_DIR}/platform/web/web_threads_post.js)
 endfunction()
 
 # The program's page in the build folder, and the same program with a tile sheet cut short after
@@ -63,6 +108,9 @@ endfunction()
 # for: the test run asks).
 function(maze_web_pages)
 maze_web_sprites()
+if(MAZE_WEB_THREADS)
+    return()
+endif()
 maze_web_page(maze ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR}/assets/tiles.bmp)
 set(broken_folder ${CMAKE_BINARY_DIR}/broken-tiles)
 set(broken_sheet ${broken_folder}/tiles.bmp)

@@ -90,9 +90,9 @@ size_t VertexGroup(D3DPRIMITIVETYPE type, size_t total) {
 // stores leave the core in order, so each new line held up the caller anew (a quarter of its
 // time in a frame of small sprites). Asking for the lines a few draws ahead of the stores, for
 // writing, lets those waits overlap.
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
 constexpr size_t kBytesAhead = 1024;
 
-#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
 bool CanPrefetchForWrite() {
     static const bool can = [] {
         unsigned a = 0, b = 0, c = 0, d = 0;

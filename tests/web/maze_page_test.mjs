@@ -27,8 +27,9 @@ const width = 640;
 const height = 480;
 
 // The web build folder over HTTP on a free port of 127.0.0.1, with other folders at the paths
-// Mounts names ({ '/png-probe/pictures/': folder }).
-function serve(root, mounts = {}) {
+// Mounts names ({ '/png-probe/pictures/': folder }). Its pages are cross-origin isolated, as make
+// serve-web sends them, unless isolated is false.
+function serve(root, mounts = {}, isolated = true) {
     const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
     const server = createServer((request, response) => {
         const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
@@ -40,7 +41,12 @@ function serve(root, mounts = {}) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' });
+        const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' };
+        if (isolated) {
+            headers['Cross-Origin-Opener-Policy'] = 'same-origin';
+            headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+        }
+        response.writeHead(200, headers);
         response.end(readFileSync(file));
     });
     return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
@@ -458,24 +464,27 @@ describe('PNG pictures in the page', () => {
 });
 
 describe('the sprite show page', () => {
-    let server;
+    let isolated;
+    let plain;
     let browser;
 
     before(async () => {
-        server = await serve(webFolder);
+        isolated = await serve(webFolder);
+        plain = await serve(webFolder, {}, false);
         browser = await Browser.launch();
     });
 
     after(async () => {
         await browser?.close();
-        server?.close();
+        isolated?.close();
+        plain?.close();
     });
 
-    it('draws its sprites in the browser and reports the count it kept at 100 ticks a second', async () => {
+    // The show on its automatic count for ticks ticks from server, with the address's query
+    // beside: what it printed at the end, and which program ran with how many threads of its own.
+    async function runShow(server, ticks, query = '') {
         const page = await browser.newPage();
-        // Automatic counting for 1500 ticks (15 s), as the desktop show's --frames 1500.
-        const ticks = Number(process.env.MAZE_SPRITES_TICKS || 1500);
-        await page.goto(`http://127.0.0.1:${server.address().port}/sprites/index.html?frames=${ticks}`);
+        await page.goto(`http://127.0.0.1:${server.address().port}/sprites/index.html?frames=${ticks}${query}`);
         await page.waitUntil(`${frames} > 10`, 20000, 'the show\'s first frames');
         assert.match(await page.evaluate('document.title'), /^Sprites: \d+ \| \d+ ticks\/s \| alpha blend \| automatic count$/);
         // Sprites on the frame: many colours, where an empty frame has its background alone.
@@ -492,7 +501,46 @@ describe('the sprite show page', () => {
         const summary = page.consoleLines.find((l) => l.startsWith('ticks '));
         assert.match(kept ?? '', /^kept [1-9]\d* sprites at 100 ticks a second$/, page.consoleLines.join('\n'));
         assert.match(summary ?? '', new RegExp(`^ticks ${ticks} in `));
-        console.log(`# the sprite show in the page: ${kept}; ${summary}`);
-        assert.equal(await page.evaluate(visible('report')), false, 'no error was reported');
+        assert.deepEqual(await page.evaluate(reportLines), [], 'no error was reported');
+        const run = await page.evaluate(`({ isolated: self.crossOriginIsolated, program: Module.program,
+            threaded: Module.threaded === true, threads: Module.mostThreads, cores: navigator.hardwareConcurrency })`);
+        await page.send('Page.close');
+        return { kept, summary, ...run };
+    }
+
+    // Automatic counting for 1500 ticks (15 s), as the desktop show's --frames 1500.
+    const ticks = Number(process.env.MAZE_SPRITES_TICKS || 1500);
+
+    it('runs with threads where the page is cross-origin isolated: a band thread for each core beside the page\'s', async () => {
+        const run = await runShow(isolated, ticks);
+        assert.equal(run.isolated, true);
+        assert.equal(run.program, 'maze-threads.js');
+        assert.equal(run.threaded, true, 'the program has threads');
+        assert.equal(run.threads, run.cores - 1, `band threads on ${run.cores} cores`);
+        console.log(`# the sprite show in an isolated page, ${run.threads} band threads: ${run.kept}; ${run.summary}`);
+    });
+
+    it('runs on one thread where the page is not isolated', async () => {
+        const run = await runShow(plain, ticks);
+        assert.equal(run.isolated, false);
+        assert.equal(run.program, 'maze.js');
+        assert.equal(run.threaded, false, 'the program has no threads');
+        assert.equal(run.threads, 0);
+        console.log(`# the sprite show in a page that is not isolated, one thread: ${run.kept}; ${run.summary}`);
+    });
+
+    it('takes MAZE_BANDS from the page\'s address: the threads a frame is drawn on', async () => {
+        for (const { bands, threads } of [
+            { bands: 'off', threads: () => 0 },  // every frame at once on the page's thread
+            // The page's thread and three more, where as many Workers were made at the start
+            // (two for each core beyond the page's; a thread beyond them is refused).
+            { bands: '4', threads: (cores) => Math.min(3, 2 * (cores - 1)) },
+            // Every frame in bands, the inset's too: each draw queue with its own threads.
+            { bands: 'always', threads: (cores) => 2 * (cores - 1) },
+        ]) {
+            const run = await runShow(isolated, 300, `&MAZE_BANDS=${bands}`);
+            assert.equal(run.program, 'maze-threads.js');
+            assert.equal(run.threads, threads(run.cores), `MAZE_BANDS=${bands} on ${run.cores} cores`);
+        }
     });
 });
