@@ -5,6 +5,7 @@
 
 #include "gfx/d3d_device.h"
 #include "gfx/d3d_device_sprite.h"
+#include "platform/numbers/extended.h"
 #include "platform/numbers/wrapping.h"
 
 namespace {
@@ -23,19 +24,19 @@ struct TSourceRect {
 };
 
 TSourceRect SourceRect(const TTextureInfo& Tex, int32_t SrcX, int32_t SrcY, int32_t W, int32_t H) {
-    const long double tw = Tex.TexWidth;
-    const long double th = Tex.TexHeight;
-    return TSourceRect{static_cast<float>(SrcX / tw), static_cast<float>(SrcY / th),
-                       static_cast<float>(W / tw), static_cast<float>(H / th)};
+    const int32_t tw = Tex.TexWidth;
+    const int32_t th = Tex.TexHeight;
+    return TSourceRect{ext::QuotientToFloat(SrcX, tw), ext::QuotientToFloat(SrcY, th),
+                       ext::QuotientToFloat(W, tw), ext::QuotientToFloat(H, th)};
 }
 
 // X - 0.5: positions of the quads the device builds name pixel centres.
 float PixelEdge(int32_t v) {
-    return static_cast<float>(static_cast<long double>(v) - 0.5L);
+    return static_cast<float>(static_cast<double>(v) - 0.5);  // exact in double
 }
 
 float Sum(float a, float b) {
-    return static_cast<float>(static_cast<long double>(a) + b);
+    return ext::SumToFloat(a, b);
 }
 
 }  // namespace
@@ -102,8 +103,8 @@ bool TD3DDevice::DrawTexture(int32_t X, int32_t Y, PTextureInfo Tex, int32_t Src
     const auto FH = static_cast<float>(H);
     const TSourceRect s = SourceRect(*Tex, SrcX, SrcY, W, H);
     if (Centered == 1) {
-        Left = static_cast<float>(Left - static_cast<long double>(FW) / 2);
-        Top = static_cast<float>(Top - static_cast<long double>(FH) / 2);
+        Left = ext::SumToFloat(Left, -static_cast<double>(FW) / 2);
+        Top = ext::SumToFloat(Top, -static_cast<double>(FH) / 2);
     }
     const float right = Sum(Left, FW);
     const float bottom = Sum(Top, FH);

@@ -3,30 +3,29 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/numbers/extended.h"
 #include "platform/numbers/wrapping.h"
 #include "util/int_sqrt.h"
 #include "util/trig.h"
 
 namespace {
 
-// Radians to degrees, in extended precision.
-constexpr long double K = 57.29577951308232088L;
-
-// Whole degrees of the angle of (X, Y), rounded halves to even.
-int32_t DegreesOf(long double Y, long double X) {
-    return static_cast<int32_t>(std::nearbyint(ArcTan2(Y, X) * K));
+// Whole degrees of the angle of (X, Y), rounded halves to even, in extended precision.
+int32_t DegreesOf(double Y, double X) {
+    return ext::WholeDegrees(Y, X);
 }
 
 // The point at distance D and angle A from (PX, PY); screen Y grows downwards.
 TFloatPoint Polar(float PX, float PY, int32_t A, float D) {
-    const long double c = CosDeg(A);
-    const long double s = SinDeg(A);
-    return TFloatPoint{static_cast<float>(PX + c * D), static_cast<float>(PY - s * D)};
+    // The products of two floats are exact in double.
+    const double c = CosDeg(A);
+    const double s = SinDeg(A);
+    return TFloatPoint{ext::SumToFloat(PX, c * D), ext::SumToFloat(PY, -(s * D))};
 }
 
 std::array<TFloatPoint, 4> Upright(float L, float T, float SW, float SH) {
-    const auto right = static_cast<float>(static_cast<long double>(L) + SW);
-    const auto bottom = static_cast<float>(static_cast<long double>(T) + SH);
+    const float right = ext::SumToFloat(L, SW);
+    const float bottom = ext::SumToFloat(T, SH);
     return {TFloatPoint{L, T}, TFloatPoint{right, T}, TFloatPoint{right, bottom},
             TFloatPoint{L, bottom}};
 }
@@ -48,12 +47,12 @@ const TCentredShape& CentredShapeOf(float FW, float FH) {
     const auto fw = std::bit_cast<uint32_t>(FW);
     const auto fh = std::bit_cast<uint32_t>(FH);
     if (last.Known && last.FW == fw && last.FH == fh) return last;
-    const auto HW = static_cast<float>(static_cast<long double>(FW) / 2);
-    const auto HH = static_cast<float>(static_cast<long double>(FH) / 2);
-    const auto sum =
-        static_cast<float>(static_cast<long double>(HW) * HW + static_cast<long double>(HH) * HH);
-    const long double x = HW;
-    const long double y = HH;
+    // Halves and the squares of floats are exact in double.
+    const auto HW = static_cast<float>(static_cast<double>(FW) / 2);
+    const auto HH = static_cast<float>(static_cast<double>(FH) / 2);
+    const float sum = ext::SumToFloat(static_cast<double>(HW) * HW, static_cast<double>(HH) * HH);
+    const double x = HW;
+    const double y = HH;
     last = TCentredShape{true,
                          fw,
                          fh,
@@ -66,29 +65,28 @@ const TCentredShape& CentredShapeOf(float FW, float FH) {
 
 std::array<TFloatPoint, 4> SpriteCorners(float Left, float Top, float FW, float FH,
                                          uint8_t Centered, int32_t Angle, int32_t Scale) {
-    const auto SW = static_cast<float>(static_cast<long double>(Scale) * FW / 100.0L);
-    const auto SH = static_cast<float>(static_cast<long double>(Scale) * FH / 100.0L);
+    const float SW = ext::ScaledHundredthToFloat(Scale, FW);
+    const float SH = ext::ScaledHundredthToFloat(Scale, FH);
 
     if (Centered != 1) {
         if (Angle == 0) return Upright(Left, Top, SW, SH);
         // Turned about the top-left corner. The far corner lies at the whole-pixel distance R.
-        const auto sum = static_cast<float>(static_cast<long double>(SW) * SW +
-                                            static_cast<long double>(SH) * SH);
+        const float sum =
+            ext::SumToFloat(static_cast<double>(SW) * SW, static_cast<double>(SH) * SH);
         const float R = std::nearbyint(FastSqrt(sum));
-        const int32_t A = DegreesOf(-static_cast<long double>(SH), SW);
+        const int32_t A = DegreesOf(-static_cast<double>(SH), SW);
         return {TFloatPoint{Left, Top}, Polar(Left, Top, Angle, SW),
                 Polar(Left, Top, WrapAdd(Angle, A), R), Polar(Left, Top, WrapAdd(Angle, -90), SH)};
     }
 
     if (Angle == 0) {
-        const auto L = static_cast<float>(Left - static_cast<long double>(SW) / 2);
-        const auto T = static_cast<float>(Top - static_cast<long double>(SH) / 2);
+        const float L = ext::SumToFloat(Left, -static_cast<double>(SW) / 2);
+        const float T = ext::SumToFloat(Top, -static_cast<double>(SH) / 2);
         return Upright(L, T, SW, SH);
     }
     // Turned about the centre. The half diagonal is rounded to whole pixels before scaling.
     const TCentredShape& shape = CentredShapeOf(FW, FH);
-    const auto R =
-        static_cast<float>(static_cast<long double>(shape.HalfDiagonal * int64_t{Scale}) / 100.0L);
+    const float R = ext::HundredthToFloat(shape.HalfDiagonal * int64_t{Scale});
     std::array<TFloatPoint, 4> P;
     for (int i = 0; i < 4; ++i) P[i] = Polar(Left, Top, WrapAdd(Angle, shape.Corner[i]), R);
     return P;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/numbers/extended.h"
+
 int32_t ISqrt(uint32_t X) {
     uint32_t r = 0;
     uint32_t c = X;
@@ -32,10 +34,12 @@ long double RoundHalfEven(long double v) {
 }
 
 float CutAboveOne(float X) {
-    const long double scaled = RoundHalfEven(static_cast<long double>(X) * 10000.0L);
-    if (scaled < kFits32) {
-        return static_cast<float>(ISqrt(static_cast<uint32_t>(scaled)) / 100.0L);
+    // X * 10000 is exact in double (34 significant bits), so it rounds as in extended precision.
+    const double hundredths = std::nearbyint(static_cast<double>(X) * 10000.0);
+    if (hundredths < static_cast<double>(kFits32)) {
+        return ext::HundredthToFloat(ISqrt(static_cast<uint32_t>(hundredths)));
     }
+    const long double scaled = RoundHalfEven(static_cast<long double>(X) * 10000.0L);
     if (std::isinf(scaled)) return X;
     // Beyond 32 bits: the floor of the root of the scaled value, exact while it fits 64 bits.
     if (scaled < kFits32 * kFits32) {
