@@ -291,6 +291,18 @@ SPAN_INLINE void GatherPairs(const uint32_t* base, typename TLanes<N>::I index,
     }
 }
 
+// base[index[k]] into *left and base[index[k] + 1] into *right: as pairs where PairLanes.
+template <int N>
+SPAN_INLINE void GatherNeighbours(const uint32_t* base, typename TLanes<N>::I index,
+                                  typename TLanes<N>::U* left, typename TLanes<N>::U* right) {
+    if constexpr (PairLanes<N>) {
+        GatherPairs<N>(base, index, left, right);
+    } else {
+        *left = Gather<N>(base, index);
+        *right = Gather<N>(base + 1, index);
+    }
+}
+
 // A tracked value across the lanes: lane k holds the value at pixel x0 + k.
 template <int N>
 struct TTrackLanes {
@@ -308,7 +320,7 @@ struct TTrackLanes {
         Step();
         using I = typename TLanes<N>::I;
         const I over = reinterpret_cast<I>(Hi) >= periodHi;
-        Hi -= reinterpret_cast<U>(over) & static_cast<uint32_t>(periodHi);
+        Hi = over ? Hi - static_cast<uint32_t>(periodHi) : Hi;
     }
 };
 
@@ -376,6 +388,26 @@ SPAN_INLINE TTaps<N> AxisTaps(const TSpanAxis& axis, typename TLanes<N>::U hi) {
     I i1 = i + 1;
     i1 = i1 > maxIndex ? Splat<I>(static_cast<uint32_t>(axis.OverIndex)) : i1;
     return TTaps<N>{i0, Max(i1, I{})};
+}
+
+// The first tap of one CLAMP axis with at least two texels, taken so that the second is always
+// the next texel: i clamped to [0, MaxIndex - 1], its weight to [0, 256]. Where both taps of the
+// axis fall on one texel (i < 0, i >= MaxIndex) the weight takes all of it from that texel (0 or
+// 256), which the filter's sums give exactly as two equal taps do.
+template <int N>
+struct TNeighbourTap {
+    typename TLanes<N>::I Index;
+    typename TLanes<N>::U Weight;
+};
+template <int N>
+SPAN_INLINE TNeighbourTap<N> NeighbourTap(typename TLanes<N>::I last, typename TLanes<N>::U hi) {
+    using U = typename TLanes<N>::U;
+    using I = typename TLanes<N>::I;
+    // Clamped to [0, 256 (last + 1)], u >> 24 gives the tap and the weight; last + 1 gives the
+    // tap last with weight 256.
+    const I h = Min(Max(reinterpret_cast<I>(hi), I{}), (last + 1) << 8);
+    const I index = Min(h >> 8, last);
+    return {index, reinterpret_cast<U>(h - (index << 8))};
 }
 
 // The second step of the filter in both 16-bit fields of each lane: (top x (256 - w) + bottom x
@@ -447,22 +479,53 @@ SPAN_INLINE void FirstStep(U c0, U c1, U w, U* rb, U* ag) {
     *ag = MulFieldsBy((c0 >> 8) & kFieldMask, w0) + MulFieldsBy((c1 >> 8) & kFieldMask, w);
 }
 
-template <int N, bool Linear>
-SPAN_INLINE TFields<typename TLanes<N>::U> SampleLanes(const TSpanJob& job,
-                                                       const TTrackLanes<N>& s,
-                                                       const TTrackLanes<N>& t,
-                                                       const TFields<typename TLanes<N>::U>& texelOr) {
+// The job's constants as the lanes use them, held for a span (read from the job, they would be
+// read again for every group: the target's bytes may alias it).
+template <int N>
+struct TLaneConstants {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
-    const TTaps<N> u = AxisTaps<N>(job.U, s.Hi);
-    const TTaps<N> v = AxisTaps<N>(job.V, t.Hi);
-    const I width = Splat<I>(static_cast<uint32_t>(job.TexWidth));
-    const I row0 = v.I0 * width;
-    if constexpr (!Linear) {
-        return SplitFields(Gather<N>(job.Texels, row0 + u.I0)) | texelOr;
+    // What every texel is given: opaque alpha from textures without it, 255 in the channels the
+    // stage takes from the diffuse colour alone.
+    TFields<U> TexelSet;
+    TFields<U> DiffuseForce, Diffuse;
+    // Both axes CLAMP with two texels or more: the taps of each lane are taken as neighbours
+    // (NeighbourTap), with the last first taps of U and V.
+    bool NeighbourTaps;
+    I LastU, LastV, Width;
+    explicit TLaneConstants(const TSpanJob& job)
+        : TexelSet(SplitFields(Splat<U>(job.TexelOr | job.TexelForce))),
+          DiffuseForce(SplitFields(Splat<U>(job.DiffuseForce))),
+          Diffuse(SplitFields(Splat<U>(job.Diffuse))),
+          NeighbourTaps(job.U.OverIndex == job.U.MaxIndex && job.U.MaxIndex >= 1 &&
+                        job.V.OverIndex == job.V.MaxIndex && job.V.MaxIndex >= 1),
+          LastU(Splat<I>(static_cast<uint32_t>(job.U.MaxIndex - 1))),
+          LastV(Splat<I>(static_cast<uint32_t>(job.V.MaxIndex - 1))),
+          Width(Splat<I>(static_cast<uint32_t>(job.TexWidth))) {}
+};
+
+template <int N, bool Linear>
+SPAN_INLINE TFields<typename TLanes<N>::U> SampleLanes(const TSpanJob& job,
+                                                       const TLaneConstants<N>& k,
+                                                       const TTrackLanes<N>& s,
+                                                       const TTrackLanes<N>& t) {
+    using U = typename TLanes<N>::U;
+    using I = typename TLanes<N>::I;
+    U t00, t10, t01, t11, wu, wv;
+    if (Linear && k.NeighbourTaps) {
+        const TNeighbourTap<N> u = NeighbourTap<N>(k.LastU, s.Hi);
+        const TNeighbourTap<N> v = NeighbourTap<N>(k.LastV, t.Hi);
+        const I at = v.Index * k.Width + u.Index;
+        GatherNeighbours<N>(job.Texels, at, &t00, &t10);
+        GatherNeighbours<N>(job.Texels, at + k.Width, &t01, &t11);
+        wu = u.Weight;
+        wv = v.Weight;
     } else {
-        const I row1 = v.I1 * width;
-        U t00, t10, t01, t11;
+        const TTaps<N> u = AxisTaps<N>(job.U, s.Hi);
+        const TTaps<N> v = AxisTaps<N>(job.V, t.Hi);
+        const I row0 = v.I0 * k.Width;
+        if constexpr (!Linear) return SplitFields(Gather<N>(job.Texels, row0 + u.I0)) | k.TexelSet;
+        const I row1 = v.I1 * k.Width;
         if (PairLanes<N> && AllNext<N>(u.I0, u.I1)) {
             GatherPairs<N>(job.Texels, row0 + u.I0, &t00, &t10);
             GatherPairs<N>(job.Texels, row1 + u.I0, &t01, &t11);
@@ -472,12 +535,13 @@ SPAN_INLINE TFields<typename TLanes<N>::U> SampleLanes(const TSpanJob& job,
             t01 = Gather<N>(job.Texels, row1 + u.I0);
             t11 = Gather<N>(job.Texels, row1 + u.I1);
         }
-        const U wu = s.Hi & 255u, wv = t.Hi & 255u;
-        U topRb, topAg, bottomRb, bottomAg;
-        FirstStep(t00, t10, BothFields(wu), &topRb, &topAg);
-        FirstStep(t01, t11, BothFields(wu), &bottomRb, &bottomAg);
-        return FinishFilter(topRb, topAg, bottomRb, bottomAg, BothFields(wv)) | texelOr;
+        wu = s.Hi & 255u;
+        wv = t.Hi & 255u;
     }
+    U topRb, topAg, bottomRb, bottomAg;
+    FirstStep(t00, t10, BothFields(wu), &topRb, &topAg);
+    FirstStep(t01, t11, BothFields(wu), &bottomRb, &bottomAg);
+    return FinishFilter(topRb, topAg, bottomRb, bottomAg, BothFields(wv)) | k.TexelSet;
 }
 
 // The interpolated diffuse colour of the lanes (A, R, G, B in ch), force included.
@@ -491,18 +555,6 @@ SPAN_INLINE TFields<typename TLanes<N>::U> DiffuseLanes(const TTrackLanes<N> (&c
         v[c] = reinterpret_cast<U>(Min(Max(reinterpret_cast<I>(ch[c].Hi) >> 8, I{}), Splat<I>(255u)));
     return TFields<U>{v[1] << 16 | v[3], v[0] << 16 | v[2]} | force;
 }
-
-// The job's constants as the lanes use them, held for a span (read from the job, they would be
-// read again for every group: the target's bytes may alias it).
-template <class U>
-struct TLaneConstants {
-    TFields<U> TexelOr, TexelForce, DiffuseForce, Diffuse;
-    explicit TLaneConstants(const TSpanJob& job)
-        : TexelOr(SplitFields(Splat<U>(job.TexelOr))),
-          TexelForce(SplitFields(Splat<U>(job.TexelForce))),
-          DiffuseForce(SplitFields(Splat<U>(job.DiffuseForce))),
-          Diffuse(SplitFields(Splat<U>(job.Diffuse))) {}
-};
 
 // Pixels of the target in and out of 32-bit lanes; a group shorter than N goes through a
 // buffer.
@@ -718,13 +770,12 @@ SPAN_INLINE U BlendGeneral(const TSpanJob& job, U color, U dst) {
 // what to store.
 template <int N, TPixelFormat Format, int Tint, int Blend, bool Tested>
 SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job,
-                                             const TLaneConstants<typename TLanes<N>::U>& k,
                                              const TFields<typename TLanes<N>::U>& texel,
                                              const TFields<typename TLanes<N>::U>& diffuse,
                                              typename TLanes<N>::U dst) {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
-    const TFields<U> t = texel | k.TexelForce;
+    const TFields<U>& t = texel;  // TexelSet included
     TFields<U> color;
     U alpha255;
     if constexpr (Tint == kTintNone) {
@@ -772,7 +823,7 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
     }
     constexpr int32_t kBytes = kTargetBytes<Format>;
     uint8_t* out = target.At(x0, y);
-    const TLaneConstants<U> k(job);
+    const TLaneConstants<N> k(job);
     // A short group may be read and written whole only within its own row: the rows of another
     // band may be being drawn on another thread.
     const uint8_t* end = target.Row(y) + target.Pitch;
@@ -780,7 +831,7 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
         constexpr bool kTested = decltype(tested)::value;
         for (int32_t x = x0; x < x1; x += N, out += N * kBytes) {
             const int32_t count = x1 - x < N ? x1 - x : N;
-            const TFields<U> texel = SampleLanes<N, Linear>(job, s, t, k.TexelOr);
+            const TFields<U> texel = SampleLanes<N, Linear>(job, k, s, t);
             TFields<U> diffuse = k.Diffuse;
             if constexpr (Tint == kTintInterpolated) {
                 diffuse = DiffuseLanes<N>(ch, k.DiffuseForce);
@@ -789,7 +840,7 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
             // Forced inline: called from three places, GCC would make it a function of its own
             // and pass the lanes through memory.
             const auto shade = [&](U dst) SPAN_LAMBDA_INLINE {
-                return ShadeLanes<N, Format, Tint, Blend, kTested>(job, k, texel, diffuse, dst);
+                return ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, diffuse, dst);
             };
             ShadeGroup<N, Format, Blend != kBlendNone || kTested>(out, count, end, shade);
             s.StepWrapped(job.U.PeriodHi);
@@ -806,7 +857,7 @@ void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t c
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
     constexpr int32_t kBytes = kTargetBytes<Format>;
-    const TLaneConstants<U> k(job);
+    const TLaneConstants<N> k(job);
     uint32_t* rowRb = taps.Scratch;
     uint32_t* rowAg = taps.Scratch + job.TexWidth;
     if constexpr (Linear) {
@@ -850,14 +901,15 @@ void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t c
                     texel = FinishFilter(Gather<N>(rowRb, i0), Gather<N>(rowAg, i0),
                                          Gather<N>(rowRb, i1), Gather<N>(rowAg, i1), w);
                 }
+                texel = texel | k.TexelSet;  // its opaque alpha is in the rows already
             } else {
-                texel = SplitFields(Gather<N>(taps.Row0, i0)) | k.TexelOr;
+                texel = SplitFields(Gather<N>(taps.Row0, i0)) | k.TexelSet;
             }
             U dst{};
             if constexpr (Blend != kBlendNone || kTested) dst = LoadTarget<N, Format>(out, n);
             StoreTarget<N, Format>(
                 out, n,
-                ShadeLanes<N, Format, Tint, Blend, kTested>(job, k, texel, k.Diffuse, dst));
+                ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, k.Diffuse, dst));
         }
     });
 }
