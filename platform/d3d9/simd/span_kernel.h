@@ -291,18 +291,6 @@ SPAN_INLINE void GatherPairs(const uint32_t* base, typename TLanes<N>::I index,
     }
 }
 
-// base[index[k]] into *left and base[index[k] + 1] into *right: as pairs where PairLanes.
-template <int N>
-SPAN_INLINE void GatherNeighbours(const uint32_t* base, typename TLanes<N>::I index,
-                                  typename TLanes<N>::U* left, typename TLanes<N>::U* right) {
-    if constexpr (PairLanes<N>) {
-        GatherPairs<N>(base, index, left, right);
-    } else {
-        *left = Gather<N>(base, index);
-        *right = Gather<N>(base + 1, index);
-    }
-}
-
 // A tracked value across the lanes: lane k holds the value at pixel x0 + k.
 template <int N>
 struct TTrackLanes {
@@ -390,26 +378,6 @@ SPAN_INLINE TTaps<N> AxisTaps(const TSpanAxis& axis, typename TLanes<N>::U hi) {
     return TTaps<N>{i0, Max(i1, I{})};
 }
 
-// The first tap of one CLAMP axis with at least two texels, taken so that the second is always
-// the next texel: i clamped to [0, MaxIndex - 1], its weight to [0, 256]. Where both taps of the
-// axis fall on one texel (i < 0, i >= MaxIndex) the weight takes all of it from that texel (0 or
-// 256), which the filter's sums give exactly as two equal taps do.
-template <int N>
-struct TNeighbourTap {
-    typename TLanes<N>::I Index;
-    typename TLanes<N>::U Weight;
-};
-template <int N>
-SPAN_INLINE TNeighbourTap<N> NeighbourTap(typename TLanes<N>::I last, typename TLanes<N>::U hi) {
-    using U = typename TLanes<N>::U;
-    using I = typename TLanes<N>::I;
-    // Clamped to [0, 256 (last + 1)], u >> 24 gives the tap and the weight; last + 1 gives the
-    // tap last with weight 256.
-    const I h = Min(Max(reinterpret_cast<I>(hi), I{}), (last + 1) << 8);
-    const I index = Min(h >> 8, last);
-    return {index, reinterpret_cast<U>(h - (index << 8))};
-}
-
 // The second step of the filter in both 16-bit fields of each lane: (top x (256 - w) + bottom x
 // w + 32768) >> 16, top and bottom the first-step sums (at most 255 x 256), w in both fields.
 // With top = 256 th + tl and bottom = 256 bh + bl the sum is 256 H + L, H and L sums of 16-bit
@@ -489,18 +457,11 @@ struct TLaneConstants {
     // stage takes from the diffuse colour alone.
     TFields<U> TexelSet;
     TFields<U> DiffuseForce, Diffuse;
-    // Both axes CLAMP with two texels or more: the taps of each lane are taken as neighbours
-    // (NeighbourTap), with the last first taps of U and V.
-    bool NeighbourTaps;
-    I LastU, LastV, Width;
+    I Width;
     explicit TLaneConstants(const TSpanJob& job)
         : TexelSet(SplitFields(Splat<U>(job.TexelOr | job.TexelForce))),
           DiffuseForce(SplitFields(Splat<U>(job.DiffuseForce))),
           Diffuse(SplitFields(Splat<U>(job.Diffuse))),
-          NeighbourTaps(job.U.OverIndex == job.U.MaxIndex && job.U.MaxIndex >= 1 &&
-                        job.V.OverIndex == job.V.MaxIndex && job.V.MaxIndex >= 1),
-          LastU(Splat<I>(static_cast<uint32_t>(job.U.MaxIndex - 1))),
-          LastV(Splat<I>(static_cast<uint32_t>(job.V.MaxIndex - 1))),
           Width(Splat<I>(static_cast<uint32_t>(job.TexWidth))) {}
 };
 
@@ -511,33 +472,22 @@ SPAN_INLINE TFields<typename TLanes<N>::U> SampleLanes(const TSpanJob& job,
                                                        const TTrackLanes<N>& t) {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
-    U t00, t10, t01, t11, wu, wv;
-    if (Linear && k.NeighbourTaps) {
-        const TNeighbourTap<N> u = NeighbourTap<N>(k.LastU, s.Hi);
-        const TNeighbourTap<N> v = NeighbourTap<N>(k.LastV, t.Hi);
-        const I at = v.Index * k.Width + u.Index;
-        GatherNeighbours<N>(job.Texels, at, &t00, &t10);
-        GatherNeighbours<N>(job.Texels, at + k.Width, &t01, &t11);
-        wu = u.Weight;
-        wv = v.Weight;
+    const TTaps<N> u = AxisTaps<N>(job.U, s.Hi);
+    const TTaps<N> v = AxisTaps<N>(job.V, t.Hi);
+    const I row0 = v.I0 * k.Width;
+    if constexpr (!Linear) return SplitFields(Gather<N>(job.Texels, row0 + u.I0)) | k.TexelSet;
+    const I row1 = v.I1 * k.Width;
+    U t00, t10, t01, t11;
+    if (PairLanes<N> && AllNext<N>(u.I0, u.I1)) {
+        GatherPairs<N>(job.Texels, row0 + u.I0, &t00, &t10);
+        GatherPairs<N>(job.Texels, row1 + u.I0, &t01, &t11);
     } else {
-        const TTaps<N> u = AxisTaps<N>(job.U, s.Hi);
-        const TTaps<N> v = AxisTaps<N>(job.V, t.Hi);
-        const I row0 = v.I0 * k.Width;
-        if constexpr (!Linear) return SplitFields(Gather<N>(job.Texels, row0 + u.I0)) | k.TexelSet;
-        const I row1 = v.I1 * k.Width;
-        if (PairLanes<N> && AllNext<N>(u.I0, u.I1)) {
-            GatherPairs<N>(job.Texels, row0 + u.I0, &t00, &t10);
-            GatherPairs<N>(job.Texels, row1 + u.I0, &t01, &t11);
-        } else {
-            t00 = Gather<N>(job.Texels, row0 + u.I0);
-            t10 = Gather<N>(job.Texels, row0 + u.I1);
-            t01 = Gather<N>(job.Texels, row1 + u.I0);
-            t11 = Gather<N>(job.Texels, row1 + u.I1);
-        }
-        wu = s.Hi & 255u;
-        wv = t.Hi & 255u;
+        t00 = Gather<N>(job.Texels, row0 + u.I0);
+        t10 = Gather<N>(job.Texels, row0 + u.I1);
+        t01 = Gather<N>(job.Texels, row1 + u.I0);
+        t11 = Gather<N>(job.Texels, row1 + u.I1);
     }
+    const U wu = s.Hi & 255u, wv = t.Hi & 255u;
     U topRb, topAg, bottomRb, bottomAg;
     FirstStep(t00, t10, BothFields(wu), &topRb, &topAg);
     FirstStep(t01, t11, BothFields(wu), &bottomRb, &bottomAg);
