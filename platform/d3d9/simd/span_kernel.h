@@ -413,7 +413,7 @@ struct TFields {
 };
 template <class U>
 SPAN_INLINE TFields<U> SplitFields(U argb) {
-    return {argb & kFieldMask, (argb >> 8) & kFieldMask};
+    return {argb & kFieldMask, ShiftFieldsRight<8>(argb)};
 }
 template <class U>
 SPAN_INLINE U JoinFields(const TFields<U>& f) {
@@ -444,7 +444,7 @@ template <class U>
 SPAN_INLINE void FirstStep(U c0, U c1, U w, U* rb, U* ag) {
     const U w0 = 0x01000100u - w;
     *rb = MulFieldsBy(c0 & kFieldMask, w0) + MulFieldsBy(c1 & kFieldMask, w);
-    *ag = MulFieldsBy((c0 >> 8) & kFieldMask, w0) + MulFieldsBy((c1 >> 8) & kFieldMask, w);
+    *ag = MulFieldsBy(ShiftFieldsRight<8>(c0), w0) + MulFieldsBy(ShiftFieldsRight<8>(c1), w);
 }
 
 // The job's constants as the lanes use them, held for a span (read from the job, they would be
@@ -593,6 +593,17 @@ template <TPixelFormat Format, class U>
 SPAN_INLINE TFields<U> UnpackFields(U p) {
     if constexpr (Format == TPixelFormat::R5G6B5 || Format == TPixelFormat::X1R5G5B5) {
         constexpr bool k565 = Format == TPixelFormat::R5G6B5;
+#if defined(__SSE2__)
+        if constexpr (kX86Fields<U>) {
+            // Each channel in place at the top of its field (R and B at bits 11 (10) up, G at 5
+            // up): the high half of one multiply by 2^16 x 33 / 4 (x 65 / 16 for G) over the
+            // channel's place widens it.
+            const U rb = ((p << (k565 ? 11 : 10)) | p << 16) & (k565 ? 0xF800F800u : 0x7C007C00u);
+            const U g = p & (k565 ? 0x07E0u : 0x03E0u);
+            return {FieldOp<TFieldOp::MulHigh>(rb, Splat<U>((k565 ? 264u : 528u) * 0x10001u)),
+                    FieldOp<TFieldOp::MulHigh>(g, Splat<U>((k565 ? 8320u : 16896u) * 0x10001u))};
+        }
+#endif
         // R from bits 11 (10) up into the high field beside B.
         const U rb = ((p << (k565 ? 5 : 6)) | p) & 0x001F001Fu;
         const U g = (p >> 5) & (k565 ? 63u : 31u);
@@ -602,6 +613,20 @@ SPAN_INLINE TFields<U> UnpackFields(U p) {
     } else {
         return SplitFields(p);
     }
+}
+
+// round(v x Max / 255) in both 16-bit fields, each v at most 255, Max 31 or 63. In x86 vectors
+// ((v + c) x m) >> 16, the high half of one multiply: c and m were found by trying every v.
+template <uint32_t Max, class U>
+SPAN_INLINE U ToChannelBits(U v) {
+    static_assert(Max == 31 || Max == 63);
+#if defined(__SSE2__)
+    if constexpr (kX86Fields<U>) {
+        constexpr uint32_t c = Max == 31 ? 4 : 2, m = Max == 31 ? 7971 : 16192;
+        return FieldOp<TFieldOp::MulHigh>(v + c * 0x10001u, Splat<U>(m * 0x10001u));
+    }
+#endif
+    return Div255Fields(MulFieldsBy(v, Splat<U>(Max * 0x10001u)));
 }
 
 // Colour fields to target pixels, each channel round(v x max / 255); the lanes of 16-bit formats
@@ -615,8 +640,8 @@ SPAN_INLINE U PackFields(const TFields<U>& c) {
     } else {
         constexpr bool k565 = Format == TPixelFormat::R5G6B5;
         // R at bits 16-20 of rb comes down to bits 11 (10) up, B below 5 goes.
-        const U rb = Div255Fields(MulFieldsBy(c.Rb, Splat<U>(31u * 0x10001u)));
-        const U g = Div255Fields(MulFieldsBy(c.Ag, Splat<U>((k565 ? 63u : 31u) * 0x10001u)));
+        const U rb = ToChannelBits<31>(c.Rb);
+        const U g = ToChannelBits<k565 ? 63u : 31u>(c.Ag);
         if constexpr (k565)
             return rb >> 5 | g << 5 | rb;
         else
