@@ -103,11 +103,9 @@ SPAN_INLINE U FieldOp(U a, U b) {
 #if defined(__AVX2__)
     if constexpr (sizeof(U) == 32) {
         const auto x = reinterpret_cast<__m256i>(a), y = reinterpret_cast<__m256i>(b);
-        if constexpr (Op == TFieldOp::MulHigh)
-            return reinterpret_cast<U>(_mm256_mulhi_epu16(x, y));
+        if constexpr (Op == TFieldOp::MulHigh) return reinterpret_cast<U>(_mm256_mulhi_epu16(x, y));
         if constexpr (Op == TFieldOp::MulAdd) return reinterpret_cast<U>(_mm256_madd_epi16(x, y));
-        if constexpr (Op == TFieldOp::PackLow)
-            return reinterpret_cast<U>(_mm256_packs_epi32(x, y));
+        if constexpr (Op == TFieldOp::PackLow) return reinterpret_cast<U>(_mm256_packs_epi32(x, y));
         if constexpr (Op == TFieldOp::UnpackLow)
             return reinterpret_cast<U>(_mm256_unpacklo_epi16(x, y));
         if constexpr (Op == TFieldOp::UnpackHigh)
@@ -117,11 +115,9 @@ SPAN_INLINE U FieldOp(U a, U b) {
 #if defined(__AVX512BW__)
     if constexpr (sizeof(U) == 64) {
         const auto x = reinterpret_cast<__m512i>(a), y = reinterpret_cast<__m512i>(b);
-        if constexpr (Op == TFieldOp::MulHigh)
-            return reinterpret_cast<U>(_mm512_mulhi_epu16(x, y));
+        if constexpr (Op == TFieldOp::MulHigh) return reinterpret_cast<U>(_mm512_mulhi_epu16(x, y));
         if constexpr (Op == TFieldOp::MulAdd) return reinterpret_cast<U>(_mm512_madd_epi16(x, y));
-        if constexpr (Op == TFieldOp::PackLow)
-            return reinterpret_cast<U>(_mm512_packs_epi32(x, y));
+        if constexpr (Op == TFieldOp::PackLow) return reinterpret_cast<U>(_mm512_packs_epi32(x, y));
         if constexpr (Op == TFieldOp::UnpackLow)
             return reinterpret_cast<U>(_mm512_unpacklo_epi16(x, y));
         if constexpr (Op == TFieldOp::UnpackHigh)
@@ -496,13 +492,14 @@ SPAN_INLINE TFields<typename TLanes<N>::U> SampleLanes(const TSpanJob& job,
 
 // The interpolated diffuse colour of the lanes (A, R, G, B in ch), force included.
 template <int N>
-SPAN_INLINE TFields<typename TLanes<N>::U> DiffuseLanes(const TTrackLanes<N> (&ch)[4],
-                                                        const TFields<typename TLanes<N>::U>& force) {
+SPAN_INLINE TFields<typename TLanes<N>::U> DiffuseLanes(
+    const TTrackLanes<N> (&ch)[4], const TFields<typename TLanes<N>::U>& force) {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
     U v[4];
     for (int c = 0; c < 4; ++c)
-        v[c] = reinterpret_cast<U>(Min(Max(reinterpret_cast<I>(ch[c].Hi) >> 8, I{}), Splat<I>(255u)));
+        v[c] =
+            reinterpret_cast<U>(Min(Max(reinterpret_cast<I>(ch[c].Hi) >> 8, I{}), Splat<I>(255u)));
     return TFields<U>{v[1] << 16 | v[3], v[0] << 16 | v[2]} | force;
 }
 
@@ -595,9 +592,9 @@ SPAN_INLINE TFields<U> UnpackFields(U p) {
         constexpr bool k565 = Format == TPixelFormat::R5G6B5;
 #if defined(__SSE2__)
         if constexpr (kX86Fields<U>) {
-            // Each channel in place at the top of its field (R and B at bits 11 (10) up, G at 5
-            // up): the high half of one multiply by 2^16 x 33 / 4 (x 65 / 16 for G) over the
-            // channel's place widens it.
+            // Each channel at the top of its field, c << s (R and B at bits 11 (10) up, G at 5
+            // up), widened by the high half of one multiply: ((c << s) x m) >> 16 with m = 2^(16
+            // - s) x 33 / 4 (x 65 / 16 for a 6-bit G), a whole number for every s here.
             const U rb = ((p << (k565 ? 11 : 10)) | p << 16) & (k565 ? 0xF800F800u : 0x7C007C00u);
             const U g = p & (k565 ? 0x07E0u : 0x03E0u);
             return {FieldOp<TFieldOp::MulHigh>(rb, Splat<U>((k565 ? 264u : 528u) * 0x10001u)),
@@ -641,7 +638,8 @@ SPAN_INLINE U PackFields(const TFields<U>& c) {
         constexpr bool k565 = Format == TPixelFormat::R5G6B5;
         // R at bits 16-20 of rb comes down to bits 11 (10) up, B below 5 goes.
         const U rb = ToChannelBits<31>(c.Rb);
-        const U g = ToChannelBits<k565 ? 63u : 31u>(c.Ag);
+        constexpr uint32_t kMostG = k565 ? 63u : 31u;
+        const U g = ToChannelBits<kMostG>(c.Ag);
         if constexpr (k565)
             return rb >> 5 | g << 5 | rb;
         else
@@ -883,8 +881,7 @@ void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t c
             U dst{};
             if constexpr (Blend != kBlendNone || kTested) dst = LoadTarget<N, Format>(out, n);
             StoreTarget<N, Format>(
-                out, n,
-                ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, k.Diffuse, dst));
+                out, n, ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, k.Diffuse, dst));
         }
     });
 }
