@@ -17,6 +17,8 @@
 
 #if defined(__AVX2__) || defined(__AVX512F__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "platform/d3d9/span_job.h"
@@ -63,17 +65,88 @@ SPAN_INLINE V Max(V a, V b) {
     return a > b ? a : b;
 }
 
-// round(x / 255) in every lane, x <= 65280.
+// Whether the lanes have x86's 16-bit vector operations (high halves of products, multiply-adds,
+// the unpacks and packs of 16-bit fields).
 template <class U>
-SPAN_INLINE U Div255(U x) {
-    const U y = x + 128u;
-    return (y + (y >> 8)) >> 8;
+constexpr bool kX86Fields =
+#if defined(__AVX512BW__)
+    sizeof(U) == 16 || sizeof(U) == 32 || sizeof(U) == 64;
+#elif defined(__AVX2__)
+    sizeof(U) == 16 || sizeof(U) == 32;
+#elif defined(__SSE2__)
+    sizeof(U) == 16;
+#else
+    false;
+#endif
+
+#if defined(__SSE2__)
+// The x86 operations on 16-bit fields that vector code of the compiler's does not reach.
+enum class TFieldOp {
+    MulHigh,    // (a x b) >> 16, unsigned
+    MulAdd,     // a x b of signed fields, the two products of each lane added
+    PackLow,    // the low fields of the lanes of a, then of b, each 128 bits (signed saturation)
+    UnpackLow,  // the fields of the low lanes of a and b, alternating, each 128 bits
+    UnpackHigh  // the same of the high lanes
+};
+template <TFieldOp Op, class U>
+SPAN_INLINE U FieldOp(U a, U b) {
+    if constexpr (sizeof(U) == 16) {
+        const auto x = reinterpret_cast<__m128i>(a), y = reinterpret_cast<__m128i>(b);
+        if constexpr (Op == TFieldOp::MulHigh) return reinterpret_cast<U>(_mm_mulhi_epu16(x, y));
+        if constexpr (Op == TFieldOp::MulAdd) return reinterpret_cast<U>(_mm_madd_epi16(x, y));
+        if constexpr (Op == TFieldOp::PackLow) return reinterpret_cast<U>(_mm_packs_epi32(x, y));
+        if constexpr (Op == TFieldOp::UnpackLow)
+            return reinterpret_cast<U>(_mm_unpacklo_epi16(x, y));
+        if constexpr (Op == TFieldOp::UnpackHigh)
+            return reinterpret_cast<U>(_mm_unpackhi_epi16(x, y));
+    }
+#if defined(__AVX2__)
+    if constexpr (sizeof(U) == 32) {
+        const auto x = reinterpret_cast<__m256i>(a), y = reinterpret_cast<__m256i>(b);
+        if constexpr (Op == TFieldOp::MulHigh) return reinterpret_cast<U>(_mm256_mulhi_epu16(x, y));
+        if constexpr (Op == TFieldOp::MulAdd) return reinterpret_cast<U>(_mm256_madd_epi16(x, y));
+        if constexpr (Op == TFieldOp::PackLow) return reinterpret_cast<U>(_mm256_packs_epi32(x, y));
+        if constexpr (Op == TFieldOp::UnpackLow)
+            return reinterpret_cast<U>(_mm256_unpacklo_epi16(x, y));
+        if constexpr (Op == TFieldOp::UnpackHigh)
+            return reinterpret_cast<U>(_mm256_unpackhi_epi16(x, y));
+    }
+#endif
+#if defined(__AVX512BW__)
+    if constexpr (sizeof(U) == 64) {
+        const auto x = reinterpret_cast<__m512i>(a), y = reinterpret_cast<__m512i>(b);
+        if constexpr (Op == TFieldOp::MulHigh) return reinterpret_cast<U>(_mm512_mulhi_epu16(x, y));
+        if constexpr (Op == TFieldOp::MulAdd) return reinterpret_cast<U>(_mm512_madd_epi16(x, y));
+        if constexpr (Op == TFieldOp::PackLow) return reinterpret_cast<U>(_mm512_packs_epi32(x, y));
+        if constexpr (Op == TFieldOp::UnpackLow)
+            return reinterpret_cast<U>(_mm512_unpacklo_epi16(x, y));
+        if constexpr (Op == TFieldOp::UnpackHigh)
+            return reinterpret_cast<U>(_mm512_unpackhi_epi16(x, y));
+    }
+#endif
 }
-// The same in both 16-bit fields of each lane.
+#endif
+
+// round(x / 255) in both 16-bit fields of each lane, each at most 65280. With y = x + 128 below
+// 2^16, (y + (y >> 8)) >> 8 = (y x 257) >> 16: the high half of one 16-bit multiply in x86
+// vectors.
 template <class U>
 SPAN_INLINE U Div255Fields(U x) {
     const U y = x + 0x00800080u;
+#if defined(__SSE2__)
+    if constexpr (kX86Fields<U>) return FieldOp<TFieldOp::MulHigh>(y, Splat<U>(0x01010101u));
+#endif
     return ((y + ((y >> 8) & kFieldMask)) >> 8) & kFieldMask;
+}
+// x >> Bits in each 16-bit field.
+template <int Bits, class U>
+SPAN_INLINE U ShiftFieldsRight(U x) {
+    if constexpr (sizeof(U) == 4) {
+        return (x >> Bits) & ((0xFFFFu >> Bits) * 0x10001u);
+    } else {
+        typedef uint16_t U16 __attribute__((vector_size(sizeof(U))));
+        return reinterpret_cast<U>(reinterpret_cast<U16>(x) >> Bits);
+    }
 }
 
 // a x b in both 16-bit fields of each lane, each product below 2^16: one 16-bit multiply (a
@@ -231,7 +304,7 @@ struct TTrackLanes {
         Step();
         using I = typename TLanes<N>::I;
         const I over = reinterpret_cast<I>(Hi) >= periodHi;
-        Hi -= reinterpret_cast<U>(over) & static_cast<uint32_t>(periodHi);
+        Hi = over ? Hi - static_cast<uint32_t>(periodHi) : Hi;
     }
 };
 
@@ -313,61 +386,121 @@ SPAN_INLINE U SecondStep(U top, U bottom, U w) {
     const U l = MulFieldsBy(top & kFieldMask, w0) + MulFieldsBy(bottom & kFieldMask, w);
     return ((h + ((l >> 8) & kFieldMask) + 0x00800080u) >> 8) & kFieldMask;
 }
+#if defined(__SSE2__)
+// The same in x86 vectors, a channel's top and bottom sums side by side in a 32-bit lane for one
+// multiply-add of signed 16-bit pairs: with t' = top - 32768 and b' = bottom - 32768, top x (256 -
+// w) + bottom x w = t' x (256 - w) + b' x w + 2^23. wLow, wHigh: 256 - w and w alternating, in
+// the order the unpacks give the fields.
+template <class U>
+SPAN_INLINE U SecondStepPairs(U top, U bottom, U wLow, U wHigh) {
+    constexpr uint32_t kBias = 0x80008000u, kRound = (1u << 23) + (1u << 15);
+    const U t = top ^ kBias, b = bottom ^ kBias;
+    const U low = FieldOp<TFieldOp::MulAdd>(FieldOp<TFieldOp::UnpackLow>(t, b), wLow) + kRound;
+    const U high = FieldOp<TFieldOp::MulAdd>(FieldOp<TFieldOp::UnpackHigh>(t, b), wHigh) + kRound;
+    return FieldOp<TFieldOp::PackLow>(low >> 16, high >> 16);
+}
+#endif
+
+// The colour channels of N pixels in 16-bit fields: R and B in those of Rb, A and G in those of
+// Ag, each at most 255.
+template <class U>
+struct TFields {
+    U Rb, Ag;
+};
+template <class U>
+SPAN_INLINE TFields<U> SplitFields(U argb) {
+    return {argb & kFieldMask, ShiftFieldsRight<8>(argb)};
+}
+template <class U>
+SPAN_INLINE U JoinFields(const TFields<U>& f) {
+    return f.Ag << 8 | f.Rb;
+}
+template <class U>
+SPAN_INLINE TFields<U> operator|(const TFields<U>& a, const TFields<U>& b) {
+    return {a.Rb | b.Rb, a.Ag | b.Ag};
+}
+
 // The filtered texels from the first-step sums of the top and bottom taps (R and B in rb, A and
 // G in ag); w in both fields.
 template <class U>
-SPAN_INLINE U FinishFilter(U topRb, U topAg, U bottomRb, U bottomAg, U w) {
-    return SecondStep(topAg, bottomAg, w) << 8 | SecondStep(topRb, bottomRb, w);
+SPAN_INLINE TFields<U> FinishFilter(U topRb, U topAg, U bottomRb, U bottomAg, U w) {
+#if defined(__SSE2__)
+    if constexpr (kX86Fields<U>) {
+        const U w0 = 0x01000100u - w;
+        const U wLow = FieldOp<TFieldOp::UnpackLow>(w0, w);
+        const U wHigh = FieldOp<TFieldOp::UnpackHigh>(w0, w);
+        return {SecondStepPairs(topRb, bottomRb, wLow, wHigh),
+                SecondStepPairs(topAg, bottomAg, wLow, wHigh)};
+    }
+#endif
+    return {SecondStep(topRb, bottomRb, w), SecondStep(topAg, bottomAg, w)};
 }
 // c0 x (256 - w) + c1 x w for the R/B fields and the A/G fields of two texels; w in both fields.
 template <class U>
 SPAN_INLINE void FirstStep(U c0, U c1, U w, U* rb, U* ag) {
     const U w0 = 0x01000100u - w;
     *rb = MulFieldsBy(c0 & kFieldMask, w0) + MulFieldsBy(c1 & kFieldMask, w);
-    *ag = MulFieldsBy((c0 >> 8) & kFieldMask, w0) + MulFieldsBy((c1 >> 8) & kFieldMask, w);
+    *ag = MulFieldsBy(ShiftFieldsRight<8>(c0), w0) + MulFieldsBy(ShiftFieldsRight<8>(c1), w);
 }
 
+// The job's constants as the lanes use them, held for a span (read from the job, they would be
+// read again for every group: the target's bytes may alias it).
+template <int N>
+struct TLaneConstants {
+    using U = typename TLanes<N>::U;
+    using I = typename TLanes<N>::I;
+    // What every texel is given: opaque alpha from textures without it, 255 in the channels the
+    // stage takes from the diffuse colour alone.
+    TFields<U> TexelSet;
+    TFields<U> DiffuseForce, Diffuse;
+    I Width;
+    explicit TLaneConstants(const TSpanJob& job)
+        : TexelSet(SplitFields(Splat<U>(job.TexelOr | job.TexelForce))),
+          DiffuseForce(SplitFields(Splat<U>(job.DiffuseForce))),
+          Diffuse(SplitFields(Splat<U>(job.Diffuse))),
+          Width(Splat<I>(static_cast<uint32_t>(job.TexWidth))) {}
+};
+
 template <int N, bool Linear>
-SPAN_INLINE typename TLanes<N>::U SampleLanes(const TSpanJob& job, const TTrackLanes<N>& s,
-                                              const TTrackLanes<N>& t) {
+SPAN_INLINE TFields<typename TLanes<N>::U> SampleLanes(const TSpanJob& job,
+                                                       const TLaneConstants<N>& k,
+                                                       const TTrackLanes<N>& s,
+                                                       const TTrackLanes<N>& t) {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
     const TTaps<N> u = AxisTaps<N>(job.U, s.Hi);
     const TTaps<N> v = AxisTaps<N>(job.V, t.Hi);
-    const I width = Splat<I>(static_cast<uint32_t>(job.TexWidth));
-    const I row0 = v.I0 * width;
-    if constexpr (!Linear) {
-        return Gather<N>(job.Texels, row0 + u.I0) | job.TexelOr;
+    const I row0 = v.I0 * k.Width;
+    if constexpr (!Linear) return SplitFields(Gather<N>(job.Texels, row0 + u.I0)) | k.TexelSet;
+    const I row1 = v.I1 * k.Width;
+    U t00, t10, t01, t11;
+    if (PairLanes<N> && AllNext<N>(u.I0, u.I1)) {
+        GatherPairs<N>(job.Texels, row0 + u.I0, &t00, &t10);
+        GatherPairs<N>(job.Texels, row1 + u.I0, &t01, &t11);
     } else {
-        const I row1 = v.I1 * width;
-        U t00, t10, t01, t11;
-        if (PairLanes<N> && AllNext<N>(u.I0, u.I1)) {
-            GatherPairs<N>(job.Texels, row0 + u.I0, &t00, &t10);
-            GatherPairs<N>(job.Texels, row1 + u.I0, &t01, &t11);
-        } else {
-            t00 = Gather<N>(job.Texels, row0 + u.I0);
-            t10 = Gather<N>(job.Texels, row0 + u.I1);
-            t01 = Gather<N>(job.Texels, row1 + u.I0);
-            t11 = Gather<N>(job.Texels, row1 + u.I1);
-        }
-        const U wu = s.Hi & 255u, wv = t.Hi & 255u;
-        U topRb, topAg, bottomRb, bottomAg;
-        FirstStep(t00, t10, BothFields(wu), &topRb, &topAg);
-        FirstStep(t01, t11, BothFields(wu), &bottomRb, &bottomAg);
-        return FinishFilter(topRb, topAg, bottomRb, bottomAg, BothFields(wv)) | job.TexelOr;
+        t00 = Gather<N>(job.Texels, row0 + u.I0);
+        t10 = Gather<N>(job.Texels, row0 + u.I1);
+        t01 = Gather<N>(job.Texels, row1 + u.I0);
+        t11 = Gather<N>(job.Texels, row1 + u.I1);
     }
+    const U wu = s.Hi & 255u, wv = t.Hi & 255u;
+    U topRb, topAg, bottomRb, bottomAg;
+    FirstStep(t00, t10, BothFields(wu), &topRb, &topAg);
+    FirstStep(t01, t11, BothFields(wu), &bottomRb, &bottomAg);
+    return FinishFilter(topRb, topAg, bottomRb, bottomAg, BothFields(wv)) | k.TexelSet;
 }
 
+// The interpolated diffuse colour of the lanes (A, R, G, B in ch), force included.
 template <int N>
-SPAN_INLINE typename TLanes<N>::U DiffuseLanes(const TSpanJob& job, const TTrackLanes<N> (&ch)[4]) {
+SPAN_INLINE TFields<typename TLanes<N>::U> DiffuseLanes(
+    const TTrackLanes<N> (&ch)[4], const TFields<typename TLanes<N>::U>& force) {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
-    U d = Splat<U>(job.DiffuseForce);
-    for (int c = 0; c < 4; ++c) {
-        const I v = reinterpret_cast<I>(ch[c].Hi) >> 8;
-        d |= reinterpret_cast<U>(Min(Max(v, I{}), Splat<I>(255u))) << (24 - 8 * c);
-    }
-    return d;
+    U v[4];
+    for (int c = 0; c < 4; ++c)
+        v[c] =
+            reinterpret_cast<U>(Min(Max(reinterpret_cast<I>(ch[c].Hi) >> 8, I{}), Splat<I>(255u)));
+    return TFields<U>{v[1] << 16 | v[3], v[0] << 16 | v[2]} | force;
 }
 
 // Pixels of the target in and out of 32-bit lanes; a group shorter than N goes through a
@@ -452,22 +585,65 @@ SPAN_INLINE U UnpackLanes(U p) {
         return p;
     }
 }
-// ARGB to target pixels, each channel round(v x max / 255).
+// The same in fields. A 5-bit channel v widens to (33 v) >> 2, a 6-bit one to (65 v) >> 4.
 template <TPixelFormat Format, class U>
-SPAN_INLINE U PackLanes(U c) {
-    if constexpr (Format == TPixelFormat::A8R8G8B8) {
-        return c;
-    } else if constexpr (Format == TPixelFormat::X8R8G8B8) {
-        return c | 0xFF000000u;
+SPAN_INLINE TFields<U> UnpackFields(U p) {
+    if constexpr (Format == TPixelFormat::R5G6B5 || Format == TPixelFormat::X1R5G5B5) {
+        constexpr bool k565 = Format == TPixelFormat::R5G6B5;
+#if defined(__SSE2__)
+        if constexpr (kX86Fields<U>) {
+            // Each channel at the top of its field, c << s (R and B at bits 11 (10) up, G at 5
+            // up), widened by the high half of one multiply: ((c << s) x m) >> 16 with m = 2^(16
+            // - s) x 33 / 4 (x 65 / 16 for a 6-bit G), a whole number for every s here.
+            const U rb = ((p << (k565 ? 11 : 10)) | p << 16) & (k565 ? 0xF800F800u : 0x7C007C00u);
+            const U g = p & (k565 ? 0x07E0u : 0x03E0u);
+            return {FieldOp<TFieldOp::MulHigh>(rb, Splat<U>((k565 ? 264u : 528u) * 0x10001u)),
+                    FieldOp<TFieldOp::MulHigh>(g, Splat<U>((k565 ? 8320u : 16896u) * 0x10001u))};
+        }
+#endif
+        // R from bits 11 (10) up into the high field beside B.
+        const U rb = ((p << (k565 ? 5 : 6)) | p) & 0x001F001Fu;
+        const U g = (p >> 5) & (k565 ? 63u : 31u);
+        return {ShiftFieldsRight<2>(MulFieldsBy(rb, Splat<U>(33u * 0x10001u))),
+                k565 ? MulFieldsBy(g, Splat<U>(65u * 0x10001u)) >> 4
+                     : MulFieldsBy(g, Splat<U>(33u * 0x10001u)) >> 2};
     } else {
-        const U rb = Div255Fields(MulFieldsBy(c & kFieldMask, Splat<U>(31u * 0x10001u)));
-        const U g = (c >> 8) & 255u;
-        if constexpr (Format == TPixelFormat::R5G6B5)
-            return (rb >> 16) << 11 | Div255(MulFieldsBy(g, Splat<U>(63u * 0x10001u))) << 5 |
-                   (rb & 31u);
+        return SplitFields(p);
+    }
+}
+
+// round(v x Max / 255) in both 16-bit fields, each v at most 255, Max 31 or 63. In x86 vectors
+// ((v + c) x m) >> 16, the high half of one multiply: c and m were found by trying every v.
+template <uint32_t Max, class U>
+SPAN_INLINE U ToChannelBits(U v) {
+    static_assert(Max == 31 || Max == 63);
+#if defined(__SSE2__)
+    if constexpr (kX86Fields<U>) {
+        constexpr uint32_t c = Max == 31 ? 4 : 2, m = Max == 31 ? 7971 : 16192;
+        return FieldOp<TFieldOp::MulHigh>(v + c * 0x10001u, Splat<U>(m * 0x10001u));
+    }
+#endif
+    return Div255Fields(MulFieldsBy(v, Splat<U>(Max * 0x10001u)));
+}
+
+// Colour fields to target pixels, each channel round(v x max / 255); the lanes of 16-bit formats
+// hold more above their 16 bits, which are not stored. Targets without alpha take no A from c.
+template <TPixelFormat Format, class U>
+SPAN_INLINE U PackFields(const TFields<U>& c) {
+    if constexpr (Format == TPixelFormat::A8R8G8B8) {
+        return JoinFields(c);
+    } else if constexpr (Format == TPixelFormat::X8R8G8B8) {
+        return JoinFields(c) | 0xFF000000u;
+    } else {
+        constexpr bool k565 = Format == TPixelFormat::R5G6B5;
+        // R at bits 16-20 of rb comes down to bits 11 (10) up, B below 5 goes.
+        const U rb = ToChannelBits<31>(c.Rb);
+        constexpr uint32_t kMostG = k565 ? 63u : 31u;
+        const U g = ToChannelBits<kMostG>(c.Ag);
+        if constexpr (k565)
+            return rb >> 5 | g << 5 | rb;
         else
-            return 0x8000u | (rb >> 16) << 10 |
-                   Div255(MulFieldsBy(g, Splat<U>(31u * 0x10001u))) << 5 | (rb & 31u);
+            return 0x8000u | rb >> 6 | g << 5 | rb;
     }
 }
 
@@ -566,49 +742,43 @@ SPAN_INLINE U BlendGeneral(const TSpanJob& job, U color, U dst) {
 // lanes; dst holds the target pixels as stored (read only when Tested or Blend), the result is
 // what to store.
 template <int N, TPixelFormat Format, int Tint, int Blend, bool Tested>
-SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job, typename TLanes<N>::U texel,
-                                             typename TLanes<N>::U diffuse,
+SPAN_INLINE typename TLanes<N>::U ShadeLanes(const TSpanJob& job,
+                                             const TFields<typename TLanes<N>::U>& texel,
+                                             const TFields<typename TLanes<N>::U>& diffuse,
                                              typename TLanes<N>::U dst) {
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
-    const U t = texel | job.TexelForce;
-    U color, alpha255;
+    const TFields<U>& t = texel;  // TexelSet included
+    TFields<U> color;
+    U alpha255;
     if constexpr (Tint == kTintNone) {
         color = t;
-        alpha255 = (t >> 24) * 255u;
+        alpha255 = (t.Ag >> 16) * 255u;
     } else {
-        // Texel x diffuse per channel, R with B and A with G in the 16-bit fields.
-        const U rb = MulFields(t & kFieldMask, diffuse & kFieldMask);
-        const U ag = MulFields((t >> 8) & kFieldMask, (diffuse >> 8) & kFieldMask);
+        // Texel x diffuse per channel.
+        const U rb = MulFields(t.Rb, diffuse.Rb);
+        const U ag = MulFields(t.Ag, diffuse.Ag);
         alpha255 = ag >> 16;
-        color = Div255Fields(ag) << 8 | Div255Fields(rb);
+        color = {Div255Fields(rb), Div255Fields(ag)};
     }
     if constexpr (Blend == kBlendGeneral) {
-        color = BlendGeneral<Format>(job, color, dst);
+        color = SplitFields(BlendGeneral<Format>(job, JoinFields(color), dst));
     } else if constexpr (Blend == kBlendAlpha) {  // SRCALPHA, INVSRCALPHA
-        const U d = UnpackLanes<Format>(dst);
-        const U sa = BothFields(color >> 24), da = 0x00FF00FFu - sa;
-        const U rb = Div255Fields(MulFieldsBy(color & kFieldMask, sa)) +
-                     Div255Fields(MulFieldsBy(d & kFieldMask, da));
-        if constexpr (kTargetAlpha<Format>) {  // A beside G, by the same factors
-            const U ag = Div255Fields(MulFieldsBy((color >> 8) & kFieldMask, sa)) +
-                         Div255Fields(MulFieldsBy((d >> 8) & kFieldMask, da));
-            color = rb | ag << 8;
-        } else {
-            const U g = Div255(MulFieldsBy((color >> 8) & 255u, sa)) +
-                        Div255(MulFieldsBy((d >> 8) & 255u, da));
-            color = rb | g << 8;
-        }
+        // A is blended beside G by the same factors; targets without alpha do not store it.
+        const TFields<U> d = UnpackFields<Format>(dst);
+        const U sa = color.Ag >> 16 | (color.Ag & 0xFFFF0000u), da = kFieldMask - sa;
+        color.Rb = Div255Fields(MulFieldsBy(color.Rb, sa)) + Div255Fields(MulFieldsBy(d.Rb, da));
+        color.Ag = Div255Fields(MulFieldsBy(color.Ag, sa)) + Div255Fields(MulFieldsBy(d.Ag, da));
     }
     if constexpr (!Tested) {
-        return PackLanes<Format>(color);
+        return PackFields<Format>(color);
     } else {
         const I a = reinterpret_cast<I>(alpha255);
         const I ref = Splat<I>(static_cast<uint32_t>(job.Ref255));
         const U pass = (reinterpret_cast<U>(a < ref) & job.PassLess) |
                        (reinterpret_cast<U>(a == ref) & job.PassEqual) |
                        (reinterpret_cast<U>(a > ref) & job.PassGreater);
-        return (PackLanes<Format>(color) & pass) | (dst & ~pass);
+        return (PackFields<Format>(color) & pass) | (dst & ~pass);
     }
 }
 
@@ -626,7 +796,7 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
     }
     constexpr int32_t kBytes = kTargetBytes<Format>;
     uint8_t* out = target.At(x0, y);
-    const U constantDiffuse = Splat<U>(job.Diffuse);
+    const TLaneConstants<N> k(job);
     // A short group may be read and written whole only within its own row: the rows of another
     // band may be being drawn on another thread.
     const uint8_t* end = target.Row(y) + target.Pitch;
@@ -634,10 +804,10 @@ void ShadeSpan(const TSpanJob& job, TSurface& target, int32_t y, int32_t x0, int
         constexpr bool kTested = decltype(tested)::value;
         for (int32_t x = x0; x < x1; x += N, out += N * kBytes) {
             const int32_t count = x1 - x < N ? x1 - x : N;
-            const U texel = SampleLanes<N, Linear>(job, s, t);
-            U diffuse = constantDiffuse;
+            const TFields<U> texel = SampleLanes<N, Linear>(job, k, s, t);
+            TFields<U> diffuse = k.Diffuse;
             if constexpr (Tint == kTintInterpolated) {
-                diffuse = DiffuseLanes<N>(job, ch);
+                diffuse = DiffuseLanes<N>(ch, k.DiffuseForce);
                 for (auto& c : ch) c.Step();
             }
             // Forced inline: called from three places, GCC would make it a function of its own
@@ -660,7 +830,7 @@ void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t c
     using U = typename TLanes<N>::U;
     using I = typename TLanes<N>::I;
     constexpr int32_t kBytes = kTargetBytes<Format>;
-    const U constantDiffuse = Splat<U>(job.Diffuse);
+    const TLaneConstants<N> k(job);
     uint32_t* rowRb = taps.Scratch;
     uint32_t* rowAg = taps.Scratch + job.TexWidth;
     if constexpr (Linear) {
@@ -689,7 +859,7 @@ void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t c
             I i0, i1;
             U w;
             std::memcpy(&i0, taps.Col0 + x, sizeof i0);
-            U texel;
+            TFields<U> texel;
             if constexpr (Linear) {
                 std::memcpy(&i1, taps.Col1 + x, sizeof i1);
                 std::memcpy(&w, taps.ColW + x, sizeof w);
@@ -704,14 +874,14 @@ void ShadeRow(const TSpanJob& job, const TRowTaps& taps, uint8_t* out, int32_t c
                     texel = FinishFilter(Gather<N>(rowRb, i0), Gather<N>(rowAg, i0),
                                          Gather<N>(rowRb, i1), Gather<N>(rowAg, i1), w);
                 }
+                texel = texel | k.TexelSet;  // its opaque alpha is in the rows already
             } else {
-                texel = Gather<N>(taps.Row0, i0) | job.TexelOr;
+                texel = SplitFields(Gather<N>(taps.Row0, i0)) | k.TexelSet;
             }
             U dst{};
             if constexpr (Blend != kBlendNone || kTested) dst = LoadTarget<N, Format>(out, n);
             StoreTarget<N, Format>(
-                out, n,
-                ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, constantDiffuse, dst));
+                out, n, ShadeLanes<N, Format, Tint, Blend, kTested>(job, texel, k.Diffuse, dst));
         }
     });
 }
