@@ -87,16 +87,16 @@ function(maze_web_sprites)
         OUTPUT_NAME maze-threads SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${MAZE_WEB_SPRITES_FOLDER})
     # The band threads are made from the page's own thread, which does not return to the browser
     # while a frame is drawn: a Worker made then would start only after the frame, which waits
-    # for it. So every Worker is made before the program starts, two for each core beyond the
-    # page's own (each draw queue that bands, the back buffer's and the show's inset, has its
-    # own threads); a thread asked for beyond them is refused at once, and the frame is drawn on
+    # for it. So every Worker is made before the program starts, one for each core beyond the
+    # page's own (the draw queues of a device, the back buffer's and the show's inset, share its
+    # band threads); a thread asked for beyond them is refused at once, and the frame is drawn on
     # the threads there are.
     # The memory may grow as with one thread; the page's scripts then check the memory's size
     # at each use (a frame's hand-over, a title), which the linker warns of: that costs nothing
     # beside a frame.
     target_link_options(sprites_page PRIVATE -sENVIRONMENT=web,worker -sALLOW_MEMORY_GROWTH=1
         -Wno-pthreads-mem-growth
-        "-sPTHREAD_POOL_SIZE=Math.max(1,(navigator.hardwareConcurrency||1)-1)*2"
+        "-sPTHREAD_POOL_SIZE=Math.max(1,(navigator.hardwareConcurrency||1)-1)"
         -sPTHREAD_POOL_SIZE_STRICT=2
         "SHELL:--post-js ${PROJECT_SOURCE_DIR}/platform/web/web_threads_post.js")
     set_property(TARGET sprites_page APPEND PROPERTY LINK_DEPENDS

@@ -533,10 +533,10 @@ describe('the sprite show page', () => {
         for (const { bands, threads } of [
             { bands: 'off', threads: () => 0 },  // every frame at once on the page's thread
             // The page's thread and three more, where as many Workers were made at the start
-            // (two for each core beyond the page's; a thread beyond them is refused).
-            { bands: '4', threads: (cores) => Math.min(3, 2 * (cores - 1)) },
-            // Every frame in bands, the inset's too: each draw queue with its own threads.
-            { bands: 'always', threads: (cores) => 2 * (cores - 1) },
+            // (one for each core beyond the page's; a thread beyond them is refused).
+            { bands: '4', threads: (cores) => Math.min(3, cores - 1) },
+            // Every frame in bands, the inset's too: the device's queues share its threads.
+            { bands: 'always', threads: (cores) => cores - 1 },
         ]) {
             const run = await runShow(isolated, 300, `&MAZE_BANDS=${bands}`);
             assert.equal(run.program, 'maze-threads.js');
