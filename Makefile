@@ -125,9 +125,14 @@ serve-web: web
 
 # The page in headless Chromium against the frames of the Linux build.
 test-web: deps $(WEB_BUILD)/build.ninja $(WEB_THREADS_BUILD)/build.ninja $(BUILD)/build.ninja
-	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target maze sprites_page maze_broken_tiles mouse_probe_page png_probe_page
+	$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target maze sprites_page maze_broken_tiles mouse_probe_page png_probe_page web_pixel_tests
 	$(EMSDK_ENV) cmake --build $(WEB_THREADS_BUILD) -j $(JOBS) --target sprites_page
 	cmake --build $(BUILD) -j $(JOBS) --target frame_dump png_fixtures png_probe
+	@# The software Direct3D 9's pixel tests in WebAssembly under Node (the fast paths and the
+	@# span routines the page runs against the general path), then the pages in Chromium. Node's
+	@# own fetch is turned off: this Emscripten's loader would take it for a browser's and ask it
+	@# for a file's path.
+	timeout 600 node --no-experimental-fetch $(WEB_BUILD)/pixel-tests/web_pixel_tests.js
 	timeout 600 node tests/web/maze_page_test.mjs $(WEB_BUILD) $(BUILD)/tests/web/frame_dump
 
 clean:

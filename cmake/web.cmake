@@ -137,4 +137,29 @@ target_link_options(png_probe_page PRIVATE -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
 maze_web_program(png_probe_page ${CMAKE_BINARY_DIR}/png-probe
                  ${PROJECT_SOURCE_DIR}/tests/web/png_probe.html)
+maze_web_pixel_tests()
+endfunction()
+
+# The desktop's tests of the fast paths against the general path (random scenes drawn both ways,
+# and the span routines of each set), built for Node: they hold the page's span routines in
+# WebAssembly SIMD to the general path's bytes (built only when asked for). GoogleTest from its
+# sources, which Debian's googletest package installs.
+function(maze_web_pixel_tests)
+    set(gtest /usr/src/googletest/googletest)
+    if(NOT EXISTS ${gtest}/src/gtest-all.cc)
+        message(FATAL_ERROR "${gtest}/src/gtest-all.cc is missing: run make deps (googletest)")
+    endif()
+    add_library(web_gtest STATIC EXCLUDE_FROM_ALL ${gtest}/src/gtest-all.cc
+                ${gtest}/src/gtest_main.cc)
+    target_include_directories(web_gtest SYSTEM PUBLIC ${gtest}/include PRIVATE ${gtest})
+    set(tests ${PROJECT_SOURCE_DIR}/tests/platform/d3d9)
+    add_executable(web_pixel_tests EXCLUDE_FROM_ALL ${tests}/fast_path_test.cpp
+                   ${tests}/coverage_test.cpp ${tests}/shading_test.cpp
+                   ${tests}/blend_table_test.cpp ${tests}/line_test.cpp
+                   ${tests}/render_target_test.cpp ${tests}/stretch_rect_test.cpp
+                   ${tests}/random_scene.cpp ${tests}/d3d_test_device.cpp)
+    target_link_libraries(web_pixel_tests PRIVATE platform_d3d9 platform_windows web_gtest)
+    target_link_options(web_pixel_tests PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1)
+    set_target_properties(web_pixel_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                          ${CMAKE_BINARY_DIR}/pixel-tests)
 endfunction()

@@ -18,7 +18,7 @@ if [ "${1:-all}" != game ]; then
     packages+=(
         clang libclang-rt-14-dev clang-format
         xvfb xdotool imagemagick x11-utils valgrind weston
-        emscripten node-acorn binaryen nodejs python3 chromium
+        emscripten node-acorn binaryen nodejs python3 chromium googletest
     )
 fi
 # The web page's PNG decoder, the npm package platform/web/package.json names, at the version its

@@ -104,10 +104,12 @@ TEST(SoftwareFastPathTest, RandomScenesGiveTheSameBytesOnBothPaths) {
         ASSERT_EQ(g.FilledPixels + g.CopiedPixels + g.BlendedSolidPixels + g.TexelBlendPixels, 0u);
     }
     // The comparison means something only if every fast path was taken a fair number of times.
+    // (The scenes depend on the standard library's distributions: the page's build, on another
+    // library, draws other scenes, with fewer blended texels.)
     EXPECT_GT(totals.FilledPixels, 100000u);
     EXPECT_GT(totals.CopiedPixels, 10000u);
     EXPECT_GT(totals.BlendedSolidPixels, 20000u);
-    EXPECT_GT(totals.TexelBlendPixels, 10000u);
+    EXPECT_GT(totals.TexelBlendPixels, 5000u);
 }
 
 class SpanRoutineTest : public SimdParamTest {};
