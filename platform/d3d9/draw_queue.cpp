@@ -217,7 +217,7 @@ void TDrawQueue::SendAhead() {
     flightEnds_.swap(pieceEnds_);
     const auto pieces = static_cast<int32_t>(flightEnds_.size());
     const int32_t used = std::min(threads, pieces);
-    workerStats_.assign(static_cast<size_t>(used), TSoftwareDrawStats{});
+    workerStats_.assign(static_cast<size_t>(used), TWorkerStats{});
     PrepareShares(used);
     flightJob_ = [this](int32_t piece, int32_t worker) {
         DrawPiece(flightEnds_, piece, worker, [this](TRowBand band, TSoftwareDrawStats& stats) {
@@ -243,7 +243,7 @@ void TDrawQueue::Land() {
         flight_.Clear();
         throw;
     }
-    for (const TSoftwareDrawStats& s : workerStats_) stats_ += s;
+    for (const TWorkerStats& s : workerStats_) stats_ += s.Stats;
     flight_.Clear();
 }
 
@@ -326,19 +326,19 @@ void TDrawQueue::InBands(DrawBandFn&& drawBand) {
         return;
     }
     const int32_t used = std::min(threads, pieces);
-    workerStats_.assign(static_cast<size_t>(used), TSoftwareDrawStats{});
+    workerStats_.assign(static_cast<size_t>(used), TWorkerStats{});
     PrepareShares(used);
     bands->Threads.Run(used, pieces, [&](int32_t piece, int32_t worker) {
         DrawPiece(pieceEnds_, piece, worker, drawBand);
     });
-    for (const TSoftwareDrawStats& s : workerStats_) stats_ += s;
+    for (const TWorkerStats& s : workerStats_) stats_ += s.Stats;
 }
 
 template <class DrawBandFn>
 void TDrawQueue::DrawPiece(const std::vector<int32_t>& ends, int32_t piece, int32_t worker,
                            DrawBandFn&& drawBand) {
     const int32_t begin = piece == 0 ? 0 : ends[static_cast<size_t>(piece) - 1];
-    TSoftwareDrawStats& stats = workerStats_[static_cast<size_t>(worker)];
+    TSoftwareDrawStats& stats = workerStats_[static_cast<size_t>(worker)].Stats;
     const uint64_t before = stats.DrawnPixels() + stats.ClearedPixels;
     drawBand(TRowBand{begin, ends[static_cast<size_t>(piece)]}, stats);
     TSoftwareBandShare& share = shares_[static_cast<size_t>(worker)];

@@ -173,7 +173,12 @@ class TDrawQueue final : public TPendingTextureReads,
     std::vector<int64_t> rowWork_;  // estimated work starting (+) and ending (-) at each row
     int64_t heldWork_ = 0;
     std::vector<int32_t> pieceEnds_;
-    std::vector<TSoftwareDrawStats> workerStats_;
+    // Each thread's counts on cache lines of their own: the span loops add to them after every
+    // span, and two threads adding to one line (the counts are 56 bytes) stall each other.
+    struct alignas(64) TWorkerStats {
+        TSoftwareDrawStats Stats;
+    };
+    std::vector<TWorkerStats> workerStats_;
     std::vector<TSoftwareBandShare> shares_;
     std::weak_ptr<TDeviceBands> bands_;
 };
