@@ -230,6 +230,8 @@ void TSpriteForm::DrawFrame() {
         const int32_t x = ShowWidth - InsetWidth - 8, y = ShowHeight - InsetHeight - 8;
         device_->ClearRect(0xFFFFFFFF, x - 2, y - 2, InsetWidth + 4, InsetHeight + 4);
         device_->SetBlend(TBlendKind::Opaque);
+        // At its corner, whether or not the last sprite was drawn about its centre.
+        device_->SetCentered(0);
         device_->DrawTexture(x, y, inset_, 0, 0, InsetWidth, InsetHeight);
     }
     device_->SetBlend(TBlendKind::Alpha);

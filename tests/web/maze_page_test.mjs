@@ -496,6 +496,17 @@ describe('the sprite show page', () => {
             return seen.size;
         })()`);
         assert.ok(colours > 200, `the frame shows ${colours} colours`);
+        // The inset (160x120 at 472, 352 of the 640x480 frame) in its white frame, at its corner
+        // whatever the last sprite's centring: white just outside it, not inside its corners.
+        const inset = await page.evaluate(`(() => {
+            const c = document.getElementById('screen');
+            const at = (x, y) => Array.from(c.getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3));
+            return { frame: c.width + 'x' + c.height, outside: [at(471, 351), at(632, 472)],
+                     inside: [at(473, 353), at(630, 470)] };
+        })()`);
+        assert.equal(inset.frame, '640x480');
+        for (const p of inset.outside) assert.deepEqual(p, [255, 255, 255], `the inset's frame: ${JSON.stringify(inset)}`);
+        for (const p of inset.inside) assert.notDeepEqual(p, [255, 255, 255], `the inset's corners: ${JSON.stringify(inset)}`);
         await page.waitUntil(`document.getElementById('ended').hidden === false`, ticks * 10 + 60000, 'the show\'s end');
         const kept = page.consoleLines.find((l) => l.startsWith('kept '));
         const summary = page.consoleLines.find((l) => l.startsWith('ticks '));
