@@ -10,11 +10,6 @@
 
 namespace {
 
-// Whole degrees of the angle of (X, Y), rounded halves to even, in extended precision.
-int32_t DegreesOf(double Y, double X) {
-    return ext::WholeDegrees(Y, X);
-}
-
 // The point at distance D and angle A from (PX, PY); screen Y grows downwards.
 TFloatPoint Polar(float PX, float PY, int32_t A, float D) {
     // The products of two floats are exact in double.
@@ -57,7 +52,8 @@ const TCentredShape& CentredShapeOf(float FW, float FH) {
                          fw,
                          fh,
                          static_cast<int64_t>(std::nearbyint(FastSqrt(sum))),
-                         {DegreesOf(y, -x), DegreesOf(y, x), DegreesOf(-y, x), DegreesOf(-y, -x)}};
+                         {ext::WholeDegrees(y, -x), ext::WholeDegrees(y, x),
+                          ext::WholeDegrees(-y, x), ext::WholeDegrees(-y, -x)}};
     return last;
 }
 
@@ -74,7 +70,7 @@ std::array<TFloatPoint, 4> SpriteCorners(float Left, float Top, float FW, float 
         const float sum =
             ext::SumToFloat(static_cast<double>(SW) * SW, static_cast<double>(SH) * SH);
         const float R = std::nearbyint(FastSqrt(sum));
-        const int32_t A = DegreesOf(-static_cast<double>(SH), SW);
+        const int32_t A = ext::WholeDegrees(-static_cast<double>(SH), SW);
         return {TFloatPoint{Left, Top}, Polar(Left, Top, Angle, SW),
                 Polar(Left, Top, WrapAdd(Angle, A), R), Polar(Left, Top, WrapAdd(Angle, -90), SH)};
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/d3d9/band_threads.h"
+#include "platform/d3d9/cache_line.h"
 #include "platform/d3d9/com_ref.h"
 #include "platform/d3d9/draw_primitives.h"
 #include "platform/d3d9/pipeline.h"
@@ -30,9 +31,9 @@ class TDrawQueue;
 // flushed (StretchRect, a read back), so landing the part early keeps every result. On cache
 // lines of its own, away from its neighbours on the heap: placed as they fell, the counters every
 // thread takes pieces from cost a banded frame of small sprites 5 % more CPU time.
-struct alignas(64) TDeviceBands {
+struct alignas(kCacheLineBytes) TDeviceBands {
     TBandThreads Threads;
-    alignas(64) TDrawQueue* Flying = nullptr;
+    alignas(kCacheLineBytes) TDrawQueue* Flying = nullptr;
 };
 
 class TDrawQueue final : public TPendingTextureReads,
@@ -175,7 +176,7 @@ class TDrawQueue final : public TPendingTextureReads,
     std::vector<int32_t> pieceEnds_;
     // Each thread's counts on cache lines of their own: the span loops add to them after every
     // span, and two threads adding to one line (the counts are 56 bytes) stall each other.
-    struct alignas(64) TWorkerStats {
+    struct alignas(kCacheLineBytes) TWorkerStats {
         TSoftwareDrawStats Stats;
     };
     std::vector<TWorkerStats> workerStats_;

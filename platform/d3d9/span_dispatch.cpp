@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/d3d9/cache_line.h"
 #include "platform/d3d9/pixel_shading.h"
 #include "platform/d3d9/span_general.h"
 
@@ -55,7 +56,7 @@ constexpr int kCounters = kOutOfRangeCounter + 1;
 // The counts in slots of their own cache lines, each thread adding to its own slot: band threads
 // adding to one line after every primitive of every piece kept that line moving between cores
 // (13 % of a banded frame of small sprites). Reading sums the slots.
-struct alignas(64) TCountSlot {
+struct alignas(kCacheLineBytes) TCountSlot {
     std::atomic<uint64_t> Count[kCounters];
 };
 constexpr uint32_t kCountSlots = 64;

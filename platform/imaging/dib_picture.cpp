@@ -15,3 +15,15 @@ void AllocatePixels(TDibPicture& Picture, const std::string& Name) {
         throw EImageError(Name, NoMemoryForPicture(Picture.Width, Picture.Height, bytes));
     }
 }
+
+TDibPicture NewArgbPicture(int32_t Width, int32_t Height, const std::string& Name) {
+    TDibPicture picture;
+    picture.Width = Width;
+    picture.Height = Height;
+    picture.BitCount = 32;
+    picture.TopDown = true;
+    picture.Masks = Masks888;
+    picture.Masks.Alpha = 0xFF000000u;
+    AllocatePixels(picture, Name);
+    return picture;
+}

@@ -54,6 +54,9 @@ size_t StrideOf(int32_t Width, int32_t BitCount);
 // Gives Picture zeroed storage for its Width, Height and BitCount, which the caller has checked
 // against the limits. Throws EImageError naming Name when the memory cannot be had.
 void AllocatePixels(TDibPicture& Picture, const std::string& Name);
+// A top-down picture of 32-bit pixels with alpha (blue, green, red, alpha), zeroed, as the PNG
+// decoders fill it; the caller has checked Width and Height. Throws as AllocatePixels.
+TDibPicture NewArgbPicture(int32_t Width, int32_t Height, const std::string& Name);
 
 // The handles under which GetObject and GetPaletteEntries see a picture.
 HBITMAP BitmapHandleOf(const TDibPicture* Picture);

@@ -216,14 +216,8 @@ TDibPicture DecodePng(TByteSource& Source) {
     Check(spng_get_ihdr(ctx.get(), &ihdr), reader, name);
     CheckCompressedSize(ihdr, Source.Size(), name);
 
-    TDibPicture picture;
-    picture.Width = static_cast<int32_t>(ihdr.width);
-    picture.Height = static_cast<int32_t>(ihdr.height);
-    picture.BitCount = 32;
-    picture.TopDown = true;
-    picture.Masks = Masks888;
-    picture.Masks.Alpha = 0xFF000000u;
-    AllocatePixels(picture, name);
+    TDibPicture picture =
+        NewArgbPicture(static_cast<int32_t>(ihdr.width), static_cast<int32_t>(ihdr.height), name);
 
     // Palette pictures are decoded to their indices, which are checked against the palette and
     // looked up here. 16-bit pictures are decoded at 16 bits and rounded here (libspng's 8-bit

@@ -148,14 +148,8 @@ TDibPicture DecodePng(TByteSource& Source) {
     const std::vector<uint8_t> file = ReadAll(Source);
     const THeader h = ReadHeader(file, name);
 
-    TDibPicture picture;
-    picture.Width = static_cast<int32_t>(h.Width);
-    picture.Height = static_cast<int32_t>(h.Height);
-    picture.BitCount = 32;
-    picture.TopDown = true;
-    picture.Masks = Masks888;
-    picture.Masks.Alpha = 0xFF000000u;
-    AllocatePixels(picture, name);
+    TDibPicture picture =
+        NewArgbPicture(static_cast<int32_t>(h.Width), static_cast<int32_t>(h.Height), name);
 
     const bool wide = h.Depth == 16;
     const size_t count = size_t{h.Width} * h.Height * 4;
